@@ -1,0 +1,32 @@
+// The processing parameters and object limits, their tables and the files that mirror them.
+#pragma once
+
+#include <cstdint>
+
+namespace zu {
+
+struct SettingDescriptor {
+  const char* key;   // in the end entry: the file name
+  int16_t kind;      // 0 signed 16-bit integer, non-zero 32-bit real
+  void* variable;    // nullptr in the end entry
+};
+
+// ProcessingParams ("zu.prm").
+extern float Scale, ShiftX, ShiftY, Direct;
+extern int16_t EqlSpd, EqlRgn, MinObj, BgrLvl, TblWid, TblPrs, HstDim, ArHst;
+extern float HstFct, ThrOfs;
+extern int16_t ObjNmb, BufNmb;
+
+// ObjectLimits ("zu.prx"). Index: Xcentr 0, Ycentr 1, Area 2, Perim 3, Angle 4, Small 5,
+// Large 6, KForm 7, LdivS 8.
+extern int16_t BorderMax;
+extern float LimitMin[9], LimitMax[9];
+
+extern SettingDescriptor ParamTable[];
+extern SettingDescriptor LimitTable[];
+
+int16_t ReadSettingsFile(SettingDescriptor* table);
+int16_t WriteSettingsFile(SettingDescriptor* table);
+int16_t EditSettings(SettingDescriptor* table);
+
+}  // namespace zu

@@ -1,0 +1,29 @@
+// What a backend gives the platform: present the screen, deliver input at poll points,
+// tell the time, play a tone. The platform owns the screen, the queues and the drawing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zu {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Graphics mode; false with a reason when the backend cannot provide it.
+  virtual bool OpenMode(std::string& reason) = 0;
+  virtual void CloseMode() = 0;
+  // A poll point: take input events into the keyboard queue and mouse driver, present the
+  // screen when it changed. `waiting` is true when the program blocks until input arrives.
+  virtual void Poll(bool waiting) = 0;
+  virtual uint32_t NowMs() = 0;
+  virtual uint32_t NowSeconds() = 0;
+  virtual void Delay(unsigned ms) = 0;
+  virtual void Tone(unsigned hz) = 0;  // 0 = silence
+};
+
+void SetBackend(Backend* backend);
+Backend& CurrentBackend();
+void PollPoint(bool waiting = false);
+
+}  // namespace zu

@@ -1,0 +1,18 @@
+// The console keyboard: a queue of bytes exactly as the DOS console delivered them
+// (a character, or 0 followed by a scan code).
+#pragma once
+
+#include <cstdint>
+
+namespace zu {
+
+bool kbhit();  // a poll point
+int getch();   // waits (poll point); returns one byte 0 … 255
+
+// Backends feed the queue.
+void PushKeyByte(uint8_t byte);
+void PushExtendedKey(uint8_t scan);
+bool KeyQueueEmpty();
+void ClearKeyQueue();
+
+}  // namespace zu

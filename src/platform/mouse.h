@@ -1,0 +1,19 @@
+// The mouse driver: reset with presence, button bits (1 left, 2 right, 4 middle) and motion
+// counters in mickeys since the last read. No cursor is drawn, no position is kept.
+#pragma once
+
+#include <cstdint>
+
+namespace zu {
+
+int MouseDriverReset();     // non-zero when a mouse is present
+int MouseDriverButtons();   // a poll point
+void MouseDriverMotion(int16_t& dx, int16_t& dy);  // a poll point; counters are cleared
+
+// Backends feed the driver.
+void SetMousePresent(bool present);
+void AddMouseMotion(int dx, int dy);
+void SetMouseButtons(int bits);
+int MouseButtonsReadCount();  // how often the buttons were read (for input pacing)
+
+}  // namespace zu

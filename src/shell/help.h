@@ -1,0 +1,15 @@
+// The help viewer: the topic index of "zu.hlp" and one topic shown in a centred panel.
+#pragma once
+
+#include <cstdint>
+
+namespace zu {
+
+extern int16_t HelpContext;  // base topic of the dialog in front; negative: no help
+extern int16_t HelpOffsets[256];
+extern int16_t HelpLengths[256];
+
+void LoadHelpIndex(const char* fileName);  // current directory first, then the installed assets
+void ShowHelp(int16_t topic);
+
+}  // namespace zu

@@ -1,0 +1,24 @@
+// The ImageFrame, the palette, GreyLut and the scaled drawing of the frame into the image area.
+#pragma once
+
+#include <cstdint>
+
+namespace zu {
+
+inline constexpr int kFrameSize = 512;
+inline constexpr uint32_t kFrameBytes = 512u * 512u;
+
+extern uint8_t* ImageFrame;        // row y at ImageFrame + 512 · y
+extern uint8_t GreyLut[256];       // palette index used to draw each grey level
+extern int16_t RedisplayPending;   // non-zero (8) when the image area no longer shows WorkWindow
+
+int AllocImageFrame();             // 1, or 0 when memory is short
+void UseExistingFrame(uint8_t* frame);  // a frame handed to the program (start-up argument)
+void SetLutMode(int16_t mode);     // first call: grey form and palette; 0 grey, 1 overlay, -1 palette
+void SetPalette();
+void BlitScaled(int16_t sx1, int16_t sy1, int16_t sx2, int16_t sy2,
+                int16_t dx1, int16_t dy1, int16_t dx2, int16_t dy2);
+void ShowImage(int16_t sx1, int16_t sy1, int16_t sx2, int16_t sy2);
+void ShowImageLive(int16_t sx1, int16_t sy1, int16_t sx2, int16_t sy2);
+
+}  // namespace zu

@@ -1,0 +1,25 @@
+// The WorkWindow, its selection with zoom and stepping out, WindowStack and the status panel.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/graphics.h"
+
+namespace zu {
+
+extern Rect WorkWindow;  // inclusive frame coordinates; (0, 0, 511, 511) at start
+
+struct WindowStackRecord {
+  Rect windows[6];
+  int16_t depth;
+};
+extern WindowStackRecord WindowStack;
+
+int16_t SelectWorkWindow(int16_t mode);  // 0 empty the stack, 1 interactive, -1 step out
+int16_t PushWindow();                    // 1, or 0 when 6 windows are stacked
+void PopWindow();
+void ShowWindowStatus(int16_t left, int16_t top, int16_t width, int16_t height, int16_t full);
+// The loop's redraw after a change of window: RedisplayPending and the status panel in full.
+void ShowWorkWindowStatus();
+
+}  // namespace zu

@@ -1,0 +1,18 @@
+// Bevelled edges, panels and the row-by-row screen move that parks pixels off-screen.
+#pragma once
+
+#include <cstdint>
+
+namespace zu {
+
+void Bevel(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t lit, int16_t shaded,
+           int16_t outline);
+void Panel(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t raised);
+void MoveScreenRect(int16_t sx1, int16_t sy1, int16_t sx2, int16_t sy2, int16_t dx, int16_t dy);
+
+// A far-heap copy of a screen rectangle that dialogs put back when they close (nullptr when
+// memory was short: the dialog then leaves its picture behind).
+void* SaveScreenRect(const Rect& r);
+void RestoreScreenRect(const Rect& r, void* copy);  // frees the copy; nullptr does nothing
+
+}  // namespace zu

@@ -1,0 +1,57 @@
+// Test support: a fixture that boots the headless platform, input queued like a script,
+// and readers for pixels, palette and text on the screen.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+
+namespace zu::test {
+
+// Boots the headless backend in test mode (input running out throws InputExhausted), loads
+// the font, enters graphics mode and runs the first SetLutMode. Each test runs in its own
+// process, so globals start fresh; the fixture also makes a fresh temporary directory the
+// current directory and removes it afterwards.
+class PlatformTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::string tempDir;
+};
+
+// PlatformTest plus InitLayout: the screen as the program sees it after start-up step 3.
+class ScreenTest : public PlatformTest {
+ protected:
+  void SetUp() override;
+};
+
+struct InputExhausted {};  // thrown when the program waits for input the test did not queue
+
+// Input, in the headless script's words: "Enter", "Esc", "Up", "F1", "Ctrl+F2", …
+void QueueKey(const std::string& name);
+void QueueKeys(std::initializer_list<std::string> names);
+void QueueText(const std::string& utf8);
+void QueueMouse(int dx, int dy);
+void QueueClick(const std::string& button);  // "left", "right", "middle", "both"
+void QueuePress(const std::string& button);
+void QueueRelease(const std::string& button);
+void QueueWait(unsigned ms);
+bool InputPending();  // queued events not yet taken
+
+uint8_t Pixel(int x, int y);
+// Counts pixels of colour `color` in the inclusive rectangle.
+int CountColor(int left, int top, int right, int bottom, int color);
+// Reads `length` characters of text drawn at (x, y) in colour `color` by matching glyphs;
+// unknown cells read as '?'. Returns UTF-8.
+std::string TextAt(int x, int y, int length, int color);
+std::vector<uint8_t> CopyRect(int left, int top, int right, int bottom);
+void FillFrame(uint8_t value);  // every byte of the ImageFrame
+void WriteFile(const std::string& name, const std::string& bytes);
+std::string ReadFile(const std::string& name);
+uint32_t VirtualMs();
+
+}  // namespace zu::test
