@@ -23,6 +23,10 @@ class Backend {
 };
 
 void SetBackend(Backend* backend);
+// How the program leaves when the user closes the window: the shell registers its routine
+// (graphics mode left, exit screen printed, process ended); a backend calls RequestLeave.
+void SetLeaveHandler(void (*handler)());
+void RequestLeave();
 Backend& CurrentBackend();
 void PollPoint(bool waiting = false);
 

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/graphics.h"
+
 namespace zu {
 
 void Bevel(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t lit, int16_t shaded,

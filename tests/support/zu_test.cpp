@@ -1,0 +1,2 @@
+// Placeholder until the test support is built.
+#include "zu_test.h"
