@@ -91,24 +91,26 @@ void PressAnimation(const MenuState& m, int i) {
   delay(100);
 }
 
-// One poll of keyboard and mouse as a key code; 0 when nothing happened.
+// +1 or -1 when the motion sum has passed `step` mickeys one way (the step is used up), else 0.
+int MotionStep(int16_t& sum, int16_t step) {
+  if (sum > step) {
+    sum = static_cast<int16_t>(sum - step);
+    return 1;
+  }
+  if (sum < -step) {
+    sum = static_cast<int16_t>(sum + step);
+    return -1;
+  }
+  return 0;
+}
+
+// One poll of keyboard and mouse as a key code; 0 when nothing happened. Vertical motion wins
+// over horizontal, and motion over a key.
 uint8_t PollMenuInput() {
   uint8_t c = static_cast<uint8_t>(PollMouse(1));
   if (GetKey(1) != 0) c = static_cast<uint8_t>(GetKey(0));
-  if (MouseDX > kMickeysPerColumn) {
-    c = kRight;
-    MouseDX -= kMickeysPerColumn;
-  } else if (MouseDX < -kMickeysPerColumn) {
-    c = kLeft;
-    MouseDX += kMickeysPerColumn;
-  }
-  if (MouseDY > kMickeysPerRow) {
-    c = kDown;
-    MouseDY -= kMickeysPerRow;
-  } else if (MouseDY < -kMickeysPerRow) {
-    c = kUp;
-    MouseDY += kMickeysPerRow;
-  }
+  if (const int dx = MotionStep(MouseDX, kMickeysPerColumn)) c = dx > 0 ? kRight : kLeft;
+  if (const int dy = MotionStep(MouseDY, kMickeysPerRow)) c = dy > 0 ? kDown : kUp;
   return c;
 }
 
