@@ -2,7 +2,6 @@
 #include <set>
 #include <utility>
 
-#include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless_backend.h"
 #include "zu_test.h"
@@ -219,19 +218,6 @@ TEST(GraphicsMode, EnteringTheModeLoadsTheVgaDefaultPalette) {
   setrgbpalette(300, 64 + 5, 1, 2);  // index and levels keep to their bits
   EXPECT_EQ(palette[44].red, 5);
 }
-
-struct RefusingBackend final : Backend {
-  bool OpenMode(std::string& reason) override {
-    reason = "no display";
-    return false;
-  }
-  void CloseMode() override {}
-  void Poll(bool) override {}
-  uint32_t NowMs() override { return 0; }
-  uint32_t NowSeconds() override { return 0; }
-  void Delay(unsigned) override {}
-  void Tone(unsigned) override {}
-};
 
 TEST(GraphicsMode, ABackendWithoutTheModeGivesItsReason) {
   RefusingBackend backend;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/graphics.h"
 
 namespace zu::test {
@@ -29,7 +30,22 @@ class ScreenTest : public PlatformTest {
   void SetUp() override;
 };
 
-struct InputExhausted {};  // thrown when the program waits for input the test did not queue
+struct InputExhausted {};
+
+// A backend that cannot provide the graphics mode and gives `reason` (tests of start-up).
+struct RefusingBackend final : Backend {
+  std::string reason = "no display";
+  bool OpenMode(std::string& why) override {
+    why = reason;
+    return false;
+  }
+  void CloseMode() override {}
+  void Poll(bool) override {}
+  uint32_t NowMs() override { return 0; }
+  uint32_t NowSeconds() override { return 0; }
+  void Delay(unsigned) override {}
+  void Tone(unsigned) override {}
+};  // thrown when the program waits for input the test did not queue
 
 // Input, in the headless script's words: "Enter", "Esc", "Up", "F1", "Ctrl+F2", …
 void QueueKey(const std::string& name);
