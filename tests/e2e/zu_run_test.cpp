@@ -1,5 +1,4 @@
 // The zu binary run headless: options, scripts, shots and exit statuses as a caller sees them.
-#include <png.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -29,34 +28,6 @@ RunResult RunZu(const std::string& arguments, const std::string& environment = "
 
 bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
-}
-
-// Width, height, colour type and palette of a PNG file.
-struct PngHeader {
-  png_uint_32 width = 0, height = 0;
-  int colorType = -1, depth = 0;
-  std::vector<png_color> palette;
-};
-
-PngHeader ReadPngHeader(const std::string& path) {
-  PngHeader header;
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return header;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  png_init_io(png, file);
-  png_read_info(png, info);
-  header.width = png_get_image_width(png, info);
-  header.height = png_get_image_height(png, info);
-  header.colorType = png_get_color_type(png, info);
-  header.depth = png_get_bit_depth(png, info);
-  png_colorp colours = nullptr;
-  int count = 0;
-  png_get_PLTE(png, info, &colours, &count);
-  header.palette.assign(colours, colours + count);
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(file);
-  return header;
 }
 
 using ZuRun = PlatformTest;
@@ -111,10 +82,10 @@ TEST_F(ZuRun, AShotIsAnIndexedPngWithTheProgramsPalette) {
   RunResult run = RunZu("--script look.zus --screenshot last.png");
   EXPECT_EQ(run.status, 3) << run.err;  // the script ran out while the program waited
   for (const char* name : {"first.png", "last.png"}) {
-    PngHeader png = ReadPngHeader(name);
+    PngImage png = ReadPng(name);
     EXPECT_EQ(png.width, 640u) << name;
     EXPECT_EQ(png.height, 480u) << name;
-    EXPECT_EQ(png.colorType, PNG_COLOR_TYPE_PALETTE) << name;
+    EXPECT_TRUE(png.indexed) << name;
     EXPECT_EQ(png.depth, 8) << name;
     ASSERT_EQ(png.palette.size(), 256u) << name;
     // The panel face (24, 36, 40) and the grey ramp, 6-bit levels scaled to 8 bits.
@@ -129,7 +100,7 @@ TEST_F(ZuRun, AShotIsAnIndexedPngWithTheProgramsPalette) {
 TEST_F(ZuRun, WithoutInputTheRunEndsWithStatusThreeAndItsScreenshot) {
   RunResult run = RunZu("--headless --screenshot end.png --idle-ms 50");
   EXPECT_EQ(run.status, 3) << run.err;
-  EXPECT_EQ(ReadPngHeader("end.png").width, 640u);
+  EXPECT_EQ(ReadPng("end.png").width, 640u);
 }
 
 TEST_F(ZuRun, AMissingFontStopsTheStartWithItsPath) {

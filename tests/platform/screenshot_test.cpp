@@ -1,6 +1,4 @@
 // Shots: the visible screen as an indexed PNG, taken when the program has become idle.
-#include <png.h>
-
 #include <filesystem>
 
 #include "platform/headless/headless_backend.h"
@@ -11,39 +9,6 @@
 namespace zu::test {
 namespace {
 
-struct Png {
-  png_uint_32 width = 0, height = 0;
-  int depth = 0, type = 0;
-  std::vector<png_color> palette;
-  std::vector<uint8_t> pixels;
-};
-
-Png ReadPng(const std::string& path) {
-  Png png;
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    ADD_FAILURE() << "no file " << path;
-    return png;
-  }
-  png_structp reader = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(reader);
-  png_init_io(reader, file);
-  png_read_png(reader, info, PNG_TRANSFORM_IDENTITY, nullptr);
-  png.width = png_get_image_width(reader, info);
-  png.height = png_get_image_height(reader, info);
-  png.depth = png_get_bit_depth(reader, info);
-  png.type = png_get_color_type(reader, info);
-  png_colorp colours = nullptr;
-  int count = 0;
-  png_get_PLTE(reader, info, &colours, &count);
-  png.palette.assign(colours, colours + count);
-  png_bytepp rows = png_get_rows(reader, info);
-  for (png_uint_32 y = 0; y < png.height; ++y) png.pixels.insert(png.pixels.end(), rows[y], rows[y] + png.width);
-  png_destroy_read_struct(&reader, &info, nullptr);
-  std::fclose(file);
-  return png;
-}
-
 using Shot = PlatformTest;
 
 TEST_F(Shot, PixelsAreThePaletteIndicesOfTheVisibleScreen) {
@@ -52,11 +17,11 @@ TEST_F(Shot, PixelsAreThePaletteIndicesOfTheVisibleScreen) {
   setrgbpalette(200, 63, 42, 21);
   std::string error;
   ASSERT_TRUE(headless::WriteScreenPng("screen.png", error)) << error;
-  Png png = ReadPng("screen.png");
+  PngImage png = ReadPng("screen.png");
   EXPECT_EQ(png.width, 640u);
   EXPECT_EQ(png.height, 480u);
   EXPECT_EQ(png.depth, 8);
-  EXPECT_EQ(png.type, PNG_COLOR_TYPE_PALETTE);
+  EXPECT_TRUE(png.indexed);
   EXPECT_EQ(png.pixels, CopyRect(0, 0, 639, 479));
   ASSERT_EQ(png.palette.size(), 256u);
   EXPECT_EQ(png.palette[200].red, 255);

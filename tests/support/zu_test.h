@@ -70,4 +70,15 @@ void WriteFile(const std::string& name, const std::string& bytes);
 std::string ReadFile(const std::string& name);
 uint32_t VirtualMs();
 
+// A PNG file as written by shots: size, bit depth, whether indexed, palette and pixels.
+struct PngImage {
+  unsigned width = 0, height = 0;
+  int depth = 0;
+  bool indexed = false;
+  struct Colour { uint8_t red, green, blue; };
+  std::vector<Colour> palette;
+  std::vector<uint8_t> pixels;  // row-major, one byte a pixel for 8-bit files
+};
+PngImage ReadPng(const std::string& path);  // a test failure and an empty image when unreadable
+
 }  // namespace zu::test
