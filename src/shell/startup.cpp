@@ -1,13 +1,22 @@
-// Provisional entry until the shell's start-up and main loop arrive: it brings up the screen
-// with the palette and shows the frame, so that the platform can be seen working end to end.
+// The program entry: start-up in its fixed order, the main loop, and leaving through the exit
+// screen, also when the user closes the window instead of answering the exit question.
 #include "shell/startup.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "objects/settings.h"
+#include "platform/backend.h"
+#include "platform/font.h"
 #include "platform/graphics.h"
-#include "platform/keyboard.h"
+#include "shell/frameargument.h"
+#include "shell/help.h"
 #include "shell/imageframe.h"
+#include "shell/mainloop.h"
+#include "shell/switches.h"
+#include "shell/workwindow.h"
+#include "ui/layout.h"
 
 namespace zu {
 
@@ -16,27 +25,68 @@ int16_t NetWholeSession = 1;
 int16_t CameraLive = 1;
 int16_t RgbGrabber = 0;
 
-int ProgramMain(int, char**) {
-  std::string reason;
-  if (!EnterGraphicsMode(reason)) {
-    // The old driver ended with status 0 here, which reported the failure as success.
-    std::fprintf(stderr, "VESA1 support is absent.\n%s\n", reason.c_str());
-    return 1;
-  }
-  SetLutMode(0);
-  if (!AllocImageFrame()) {
-    restorecrtmode();
-    std::fputs("Not free memory\n", stderr);
-    return 1;
-  }
-  for (int y = 0; y < kFrameSize; ++y)
-    for (int x = 0; x < kFrameSize; ++x) ImageFrame[y * kFrameSize + x] = static_cast<uint8_t>((x + y) / 4);
-  ShowImage(0, 0, kFrameSize - 1, kFrameSize - 1);
-  getch();
-  restorecrtmode();
-  return 0;
+namespace {
+
+bool EnsureFont() {
+  if (FontLoaded()) return true;
+  std::string error;
+  if (LoadFont(DefaultFontPath(), error)) return true;
+  std::fprintf(stderr, "zu: %s\n", error.c_str());
+  return false;
 }
 
-void PrintExitScreen() {}
+bool EnterMode() {
+  std::string reason;
+  if (EnterGraphicsMode(reason)) return true;
+  std::fprintf(stderr, "VESA1 support is absent.\nzu: %s\n", reason.c_str());
+  return false;
+}
+
+void LeaveProgram() {
+  restorecrtmode();
+  PrintExitScreen();
+  if (CameraServiceRunning()) StopCameraService();
+}
+
+// Closing the window is answered as "Да" to the exit question.
+void LeaveOnRequest() {
+  LeaveProgram();
+  std::fflush(stdout);
+  std::exit(0);
+}
+
+bool StartUp(int argc, char** argv) {
+  SetLutMode(0);
+  InitLayout();
+  argc = ReadSwitches(argc, argv);
+  LoadHelpIndex("zu.hlp");
+  ReadSettingsFile(ParamTable);
+  ReadSettingsFile(LimitTable);
+  std::string error;
+  if (!ProvideImageFrame(argc, argv, error)) {
+    restorecrtmode();
+    if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
+    return false;
+  }
+  DrawMenuPanel();
+  if (NetWholeSession == 1) StartCameraService();
+  DrawMainMenu();
+  // The whole frame unless an image named on the command line set a smaller window.
+  ShowWindowStatus(WorkWindow.left, WorkWindow.top,
+                   static_cast<int16_t>(WorkWindow.right - WorkWindow.left + 1),
+                   static_cast<int16_t>(WorkWindow.bottom - WorkWindow.top + 1), 1);
+  return true;
+}
+
+}  // namespace
+
+int ProgramMain(int argc, char** argv) {
+  if (!EnsureFont() || !EnterMode()) return 1;
+  SetLeaveHandler(LeaveOnRequest);
+  if (!StartUp(argc, argv)) return 1;
+  MainLoop();
+  LeaveProgram();
+  return 0;
+}
 
 }  // namespace zu
