@@ -1,0 +1,50 @@
+#include "ui/messagebox.h"
+
+#include "drawing_helpers.h"
+#include "platform/farheap.h"
+#include "platform/keyboard.h"
+#include "platform/speaker.h"
+#include "ui/layout.h"
+#include "zu_test.h"
+
+namespace zu {
+namespace {
+
+using namespace test;
+
+constexpr const char* k200Pixels = "Twenty-five characters...";  // 25 × 8 pixels
+
+TEST_F(ScreenTest, MessageIsCentredInTheBoxAndAKeyEndsItAfterAFullCycle) {
+  FailFarAllocation(1);  // no copy: the box stays on the screen to be read
+  QueueKey("Enter");
+  MessageBox(k200Pixels);
+  // A key is looked for at the end of a cycle, when the text is black and the frame yellow.
+  EXPECT_EQ(TextAt(219, 254, 25, TextColor), k200Pixels);
+  EXPECT_EQ(Pixel(300, 240), HighlightColor);
+  EXPECT_EQ(Pixel(300, 239), FaceColor);
+  EXPECT_FALSE(kbhit());
+  EXPECT_EQ(SpeakerFrequency(), 0u);
+}
+
+TEST_F(ScreenTest, AClickInTheFirst200MsEndsTheBoxWithTheTextYellow) {
+  FailFarAllocation(1);
+  QueueClick("left");
+  const uint32_t start = VirtualMs();
+  MessageBox("Read error");
+  EXPECT_EQ(TextAt(279, 254, 10, HighlightColor), "Read error");
+  EXPECT_EQ(Pixel(300, 240), TextColor);
+  EXPECT_LT(VirtualMs() - start, 400u);
+}
+
+TEST_F(ScreenTest, MessageBoxPutsBackWhatItCoveredAndLeavesAScanCodeWaiting) {
+  Pattern(200, 220, 440, 300);
+  const auto before = CopyRect(200, 220, 440, 300);
+  QueueKey("Up");
+  MessageBox("Write error");
+  EXPECT_EQ(CopyRect(200, 220, 440, 300), before);
+  ASSERT_TRUE(kbhit());
+  EXPECT_EQ(getch(), 72);
+}
+
+}  // namespace
+}  // namespace zu
