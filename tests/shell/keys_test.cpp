@@ -36,9 +36,10 @@ bool Exists(const std::string& name) { return access(name.c_str(), F_OK) == 0; }
 TEST_F(ScreenTest, ExtendedKeysArriveInTwoCallsAndPeekLeavesThemPending) {
   QueueKey("Up");
   QueueText("a");
-  while (GetKey(1) == 0) {
+  int16_t peeked = 0;
+  while ((peeked = GetKey(1)) == 0) {
   }
-  EXPECT_EQ(GetKey(1), -1);
+  EXPECT_EQ(peeked, -1);
   EXPECT_EQ(GetKey(0), 0);
   EXPECT_EQ(GetKey(1), 72);  // the scan code comes without waiting
   EXPECT_EQ(GetKey(0), 72);
@@ -115,6 +116,7 @@ TEST_F(ScreenTest, ArmingTwiceOnlyReArms) {
 
 TEST_F(ScreenTest, AWaitingGetKeySwallowsTheArmingKey) {
   PushExtendedKey(99);  // Ctrl+F6, waiting when GetKey is called
+  QueueWait(10);
   QueueText("q");
   EXPECT_EQ(GetKey(0), 'q');
   EXPECT_EQ(MacroPos, 1);

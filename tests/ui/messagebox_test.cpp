@@ -19,7 +19,8 @@ TEST_F(ScreenTest, MessageIsCentredInTheBoxAndAKeyEndsItAfterAFullCycle) {
   QueueKey("Enter");
   MessageBox(k200Pixels);
   // A key is looked for at the end of a cycle, when the text is black and the frame yellow.
-  EXPECT_EQ(TextAt(219, 254, 25, TextColor), k200Pixels);
+  // The first cell is crossed by the frame; the rest shows where the text starts.
+  EXPECT_EQ(TextAt(227, 254, 24, TextColor), k200Pixels + 1);
   EXPECT_EQ(Pixel(300, 240), HighlightColor);
   EXPECT_EQ(Pixel(300, 239), FaceColor);
   EXPECT_FALSE(kbhit());

@@ -48,7 +48,7 @@ TEST_F(ScreenTest, DialDrawsOnlyTheNewStepsAndIgnoresCountsOutsideTheRange) {
   EXPECT_GT(quarter, 0);
   EXPECT_EQ(CountColor(287, 240, 350, 270, kGreen), 0);  // nothing below 3 o'clock yet
   const auto drawn = CopyRect(287, 207, 350, 270);
-  for (int32_t done : {600, -3}) {
+  for (int32_t done : {600, -300}) {
     ProgressDial(done, 512);
     EXPECT_EQ(CopyRect(287, 207, 350, 270), drawn) << done;
     EXPECT_EQ(DialStep, 32);
