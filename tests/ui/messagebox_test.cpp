@@ -1,6 +1,11 @@
 #include "ui/messagebox.h"
 
+#include <string>
+#include <vector>
+
 #include "drawing_helpers.h"
+#include "platform/backend.h"
+#include "platform/clock.h"
 #include "platform/farheap.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
@@ -11,6 +16,25 @@ namespace zu {
 namespace {
 
 using namespace test;
+
+// Passes everything on to the test's backend and writes down the tones and delays.
+struct SpeakerLog final : Backend {
+  Backend& inner = CurrentBackend();
+  std::vector<std::string> events;
+  bool OpenMode(std::string& reason) override { return inner.OpenMode(reason); }
+  void CloseMode() override { inner.CloseMode(); }
+  void Poll(bool waiting) override { inner.Poll(waiting); }
+  uint32_t NowMs() override { return inner.NowMs(); }
+  uint32_t NowSeconds() override { return inner.NowSeconds(); }
+  void Delay(unsigned ms) override {
+    events.push_back("delay " + std::to_string(ms));
+    inner.Delay(ms);
+  }
+  void Tone(unsigned hz) override {
+    events.push_back("tone " + std::to_string(hz));
+    inner.Tone(hz);
+  }
+};
 
 constexpr const char* k200Pixels = "Twenty-five characters...";  // 25 × 8 pixels
 
@@ -45,6 +69,28 @@ TEST_F(ScreenTest, MessageBoxPutsBackWhatItCoveredAndLeavesAScanCodeWaiting) {
   EXPECT_EQ(CopyRect(200, 220, 440, 300), before);
   ASSERT_TRUE(kbhit());
   EXPECT_EQ(getch(), 72);
+}
+
+TEST_F(ScreenTest, SpeakerSweepsDownWithJitterAndTwoClicksAStep) {
+  std::vector<std::string> expected;
+  srand(7);
+  for (int n = 200; n >= 21; --n) {
+    expected.push_back("tone " + std::to_string(n + rand() * n / 32767));
+    expected.push_back("delay " + std::to_string(n > 40 ? 0 : 4));
+    expected.push_back("tone 8000");
+    expected.push_back("tone 12000");
+  }
+  expected.push_back("tone 0");
+  expected.push_back("delay 200");  // the blinking
+  expected.push_back("delay 200");
+
+  SpeakerLog log;
+  SetBackend(&log);
+  srand(7);
+  QueueKey("Enter");
+  MessageBox("Params error");
+  SetBackend(&log.inner);
+  EXPECT_EQ(log.events, expected);
 }
 
 }  // namespace
