@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "drawing_helpers.h"
+#include "toolkit_fixtures.h"
 #include "platform/cp866.h"
 #include "platform/farheap.h"
 #include "platform/mouse.h"
@@ -132,6 +132,32 @@ TEST_F(ScreenTest, InputFieldSitsAfterThePromptAndThePictureComesBack) {
   EXPECT_EQ(TextAt(232, 254, 4, TextColor), "1298");
   ExpectPixels({{160, 239, FaceColor}, {163, 242, LightColor}, {476, 275, LightColor},
                 {164, 243, FaceColor}});
+}
+
+TEST_F(ScreenTest, CursorUnderlinesItsCellAndLightsTheCharacterOverIt) {
+  // The field of "Порог : " starts at column 232 on row 254; cell i covers 232 + 8i … + 7.
+  ScreenProbe probe({232, 253, 300, 262});
+  SetBackend(&probe);
+  const uint32_t start = VirtualMs();
+  char text[40] = "128";
+  QueueWait(30);
+  QueueKey("Left");
+  QueueWait(30);
+  QueueKey("Enter");
+  InputText("Порог : "_cp, text);
+  SetBackend(&probe.inner);
+
+  const uint32_t atEnd = start + 15, afterLeft = start + 50;
+  EXPECT_EQ(probe.CountAt(atEnd, 256, 261, 263, 261, LightColor), 8);
+  EXPECT_EQ(probe.CountAt(atEnd, 232, 253, 300, 262, LightColor), 8);
+  EXPECT_EQ(probe.CountAt(atEnd, 232, 253, 300, 262, HighlightColor), 0);
+  EXPECT_GT(probe.CountAt(atEnd, 232, 253, 255, 260, TextColor), 20);
+
+  EXPECT_EQ(probe.CountAt(afterLeft, 248, 261, 255, 261, LightColor), 8);
+  EXPECT_EQ(probe.CountAt(afterLeft, 232, 253, 300, 262, LightColor), 8);
+  EXPECT_GT(probe.CountAt(afterLeft, 248, 253, 255, 260, HighlightColor), 10);
+  EXPECT_EQ(probe.CountAt(afterLeft, 232, 253, 247, 262, HighlightColor), 0);
+  EXPECT_EQ(probe.CountAt(afterLeft, 248, 253, 255, 260, TextColor), 0);
 }
 
 TEST_F(ScreenTest, InputTextAcceptsUpToThirtySevenCharactersLessThePrompt) {

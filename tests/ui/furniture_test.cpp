@@ -2,7 +2,7 @@
 
 #include "platform/farheap.h"
 #include "ui/layout.h"
-#include "drawing_helpers.h"
+#include "toolkit_fixtures.h"
 #include "zu_test.h"
 
 namespace zu {

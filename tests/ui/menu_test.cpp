@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "drawing_helpers.h"
+#include "toolkit_fixtures.h"
 #include "platform/clock.h"
 #include "platform/cp866.h"
 #include "platform/mouse.h"

@@ -3,8 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "drawing_helpers.h"
-#include "platform/backend.h"
+#include "toolkit_fixtures.h"
 #include "platform/clock.h"
 #include "platform/farheap.h"
 #include "platform/keyboard.h"
@@ -17,15 +16,9 @@ namespace {
 
 using namespace test;
 
-// Passes everything on to the test's backend and writes down the tones and delays.
-struct SpeakerLog final : Backend {
-  Backend& inner = CurrentBackend();
+// Writes down the tones and delays.
+struct SpeakerLog final : WatchingBackend {
   std::vector<std::string> events;
-  bool OpenMode(std::string& reason) override { return inner.OpenMode(reason); }
-  void CloseMode() override { inner.CloseMode(); }
-  void Poll(bool waiting) override { inner.Poll(waiting); }
-  uint32_t NowMs() override { return inner.NowMs(); }
-  uint32_t NowSeconds() override { return inner.NowSeconds(); }
   void Delay(unsigned ms) override {
     events.push_back("delay " + std::to_string(ms));
     inner.Delay(ms);

@@ -1,7 +1,7 @@
 #include "ui/progressdial.h"
 
 #include "ui/layout.h"
-#include "drawing_helpers.h"
+#include "toolkit_fixtures.h"
 #include "zu_test.h"
 
 namespace zu {
