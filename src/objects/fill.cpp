@@ -1,0 +1,136 @@
+// The depth-first fills: an explicit stack of direction bytes, the pixels themselves as the
+// visited marks, and the swap file for a path longer than the stack.
+#include <algorithm>
+#include <cstdint>
+
+#include "objects/features.h"
+#include "objects/objectdata.h"
+#include "objects/segment.h"
+#include "platform/cp866.h"
+#include "platform/farheap.h"
+#include "shell/imageframe.h"
+#include "ui/messagebox.h"
+
+namespace zu {
+
+namespace {
+
+// Directions in the order they are tried (right, down, left, up), and the byte each leaves on
+// the stack and in the swap file.
+constexpr int kDx[4] = {1, 0, -1, 0};
+constexpr int kDy[4] = {0, 1, 0, -1};
+constexpr uint8_t kCode[4] = {1, 32, 255, 224};
+
+int DirectionOfCode(uint8_t code) {
+  switch (code) {
+    case 1: return 0;
+    case 32: return 1;
+    case 255: return 2;
+    default: return 3;
+  }
+}
+
+constexpr uint32_t kLargestStackBlock = 65551;
+constexpr uint32_t kStackAlignment = 16;
+// RecolourObject does not ask for the command's 100 bytes, only for a stack of one byte.
+constexpr uint32_t kLeastFreeForRecolour = kStackAlignment + 1;
+
+void AddToSums(MomentSums& sums, uint64_t x, uint64_t y) {
+  sums.n += 1;
+  sums.sx += x;
+  sums.sxx += x * x;
+  sums.sy += y;
+  sums.syy += y * y;
+  sums.sxy += x * y;
+}
+
+// Sets the 4-connected region of the seed's level to value. With sums, the pixels at an odd
+// depth of the path are summed: every step changes a pixel's checkerboard colour, so they are
+// the pixels of the colour the seed does not have. The parity is that of the whole path, the
+// swapped blocks included, so the counted half does not depend on the stack's capacity.
+// False when the swap file failed; "Flood error" has then been shown.
+bool Flood(int x, int y, uint8_t value, uint8_t* stack, uint16_t capacity, MomentSums* sums) {
+  uint8_t* frame = ImageFrame;
+  uint8_t level = frame[kFrameSize * y + x];
+  if (level == value) return true;
+  frame[kFrameSize * y + x] = value;
+  uint32_t depth = 0;
+  bool odd = false;
+  bool ok = true;
+  int d = 0;
+  while (ok) {
+    if (d < 4) {
+      int nx = x + kDx[d], ny = y + kDy[d];
+      if (static_cast<unsigned>(nx) >= kFrameSize || static_cast<unsigned>(ny) >= kFrameSize ||
+          frame[kFrameSize * ny + nx] != level) {
+        ++d;
+        continue;
+      }
+      frame[kFrameSize * ny + nx] = value;
+      stack[depth++] = kCode[d];
+      x = nx;
+      y = ny;
+      d = 0;
+      odd = !odd;
+      if (sums && odd) AddToSums(*sums, x, y);
+      if (depth == capacity) {
+        ok = PushStackBlock(stack, capacity) == 0;
+        depth = 0;
+      }
+      continue;
+    }
+    if (depth == 0) {
+      int16_t taken = PopStackBlock(stack, capacity);
+      if (taken <= 0) {
+        ok = taken == 0;
+        break;
+      }
+      depth = capacity;
+    }
+    d = DirectionOfCode(stack[--depth]);
+    odd = !odd;
+    x -= kDx[d];
+    y -= kDy[d];
+    ++d;
+  }
+  CloseSwapFile();
+  if (!ok) MessageBox("Flood error"_cp);
+  return ok;
+}
+
+}  // namespace
+
+bool TakeFillStack(uint32_t leastFree, void*& block, uint8_t*& stack, uint16_t& capacity) {
+  uint32_t bytes = std::min(farcoreleft(), kLargestStackBlock);
+  block = bytes >= leastFree ? farmalloc(bytes) : nullptr;
+  if (!block) return false;
+  uintptr_t start = reinterpret_cast<uintptr_t>(block);
+  stack = static_cast<uint8_t*>(block) + (-start & (kStackAlignment - 1));
+  capacity = static_cast<uint16_t>(bytes - kStackAlignment);
+  return true;
+}
+
+int16_t FillObject(uint8_t* stack, uint16_t capacity) {
+  MomentSums sums{};
+  if (!Flood(ContourPoints[0], ContourPoints[1], 255, stack, capacity, &sums) || sums.n < 2)
+    return 0;
+  int16_t limit = LastImageLimit();
+  if (FoundCount >= limit) return 1;
+  float row[7];
+  MeasureObject(sums, ContourPoints, ContourPointCount / 2, row);
+  for (int c = 0; c < 7; ++c) LastImageTable[c][FoundCount] = row[c];
+  ++FoundCount;
+  return FoundCount >= limit;
+}
+
+void RecolourObject(int16_t x, int16_t y, uint8_t value) {
+  if (ImageFrame[kFrameSize * y + x] == value) return;
+  void* block;
+  uint8_t* stack;
+  uint16_t capacity;
+  if (!TakeFillStack(kLeastFreeForRecolour, block, stack, capacity)) return;
+  Flood(x, y, value, stack, capacity, nullptr);
+  farfree(block);
+}
+
+}  // namespace zu
