@@ -1,6 +1,7 @@
 // The depth-first fills: an explicit stack of direction bytes, the pixels themselves as the
 // visited marks, and the swap file for a path longer than the stack.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "objects/features.h"
@@ -15,20 +16,18 @@ namespace zu {
 
 namespace {
 
-// Directions in the order they are tried (right, down, left, up), and the byte each leaves on
-// the stack and in the swap file.
+// Directions in the order they are tried (right, down, left, up), the byte each leaves on the
+// stack and in the swap file, and its step in the frame.
 constexpr int kDx[4] = {1, 0, -1, 0};
 constexpr int kDy[4] = {0, 1, 0, -1};
+constexpr int kOffset[4] = {1, kFrameSize, -1, -kFrameSize};
 constexpr uint8_t kCode[4] = {1, 32, 255, 224};
 
-int DirectionOfCode(uint8_t code) {
-  switch (code) {
-    case 1: return 0;
-    case 32: return 1;
-    case 255: return 2;
-    default: return 3;
-  }
-}
+constexpr std::array<uint8_t, 256> kDirectionOfCode = [] {
+  std::array<uint8_t, 256> direction{};
+  for (uint8_t d = 0; d < 4; ++d) direction[kCode[d]] = d;
+  return direction;
+}();
 
 constexpr uint32_t kLargestStackBlock = 65551;
 constexpr uint32_t kStackAlignment = 16;
@@ -44,39 +43,55 @@ void AddToSums(MomentSums& sums, uint64_t x, uint64_t y) {
   sums.sxy += x * y;
 }
 
-// Sets the 4-connected region of the seed's level to value. With sums, the pixels at an odd
-// depth of the path are summed: every step changes a pixel's checkerboard colour, so they are
-// the pixels of the colour the seed does not have. The parity is that of the whole path, the
-// swapped blocks included, so the counted half does not depend on the stack's capacity.
+// The first direction from d on whose neighbour of p (at x, y) has the level, or 4. What lies
+// beyond the frame's edge never has it, should the window's border have been painted over.
+int NextDirection(const uint8_t* p, int x, int y, uint8_t level, int d) {
+  switch (d) {
+    case 0:
+      if (x < kFrameSize - 1 && p[1] == level) return 0;
+      [[fallthrough]];
+    case 1:
+      if (y < kFrameSize - 1 && p[kFrameSize] == level) return 1;
+      [[fallthrough]];
+    case 2:
+      if (x > 0 && p[-1] == level) return 2;
+      [[fallthrough]];
+    case 3:
+      if (y > 0 && p[-kFrameSize] == level) return 3;
+      [[fallthrough]];
+    default:
+      return 4;
+  }
+}
+
+// Sets the 4-connected region of the seed's level to value, depth first. With sums, the
+// pixels at an odd depth of the path are summed: every step changes a pixel's checkerboard
+// colour, so they are the pixels whose colour is not the seed's, however the path ran and
+// whichever part of it lay in the swap file.
 // False when the swap file failed; "Flood error" has then been shown.
 bool Flood(int x, int y, uint8_t value, uint8_t* stack, uint16_t capacity, MomentSums* sums) {
-  uint8_t* frame = ImageFrame;
-  uint8_t level = frame[kFrameSize * y + x];
+  uint8_t* p = ImageFrame + kFrameSize * y + x;
+  const uint8_t level = *p;
   if (level == value) return true;
-  frame[kFrameSize * y + x] = value;
+  *p = value;
+  const int seedColour = (x + y) & 1;
   uint32_t depth = 0;
-  bool odd = false;
   bool ok = true;
   int d = 0;
   while (ok) {
+    d = NextDirection(p, x, y, level, d);
     if (d < 4) {
-      int nx = x + kDx[d], ny = y + kDy[d];
-      if (static_cast<unsigned>(nx) >= kFrameSize || static_cast<unsigned>(ny) >= kFrameSize ||
-          frame[kFrameSize * ny + nx] != level) {
-        ++d;
-        continue;
-      }
-      frame[kFrameSize * ny + nx] = value;
+      p += kOffset[d];
+      x += kDx[d];
+      y += kDy[d];
+      *p = value;
       stack[depth++] = kCode[d];
-      x = nx;
-      y = ny;
-      d = 0;
-      odd = !odd;
-      if (sums && odd) AddToSums(*sums, x, y);
+      if (sums && ((x + y) & 1) != seedColour) AddToSums(*sums, x, y);
       if (depth == capacity) {
         ok = PushStackBlock(stack, capacity) == 0;
         depth = 0;
       }
+      d = 0;
       continue;
     }
     if (depth == 0) {
@@ -87,8 +102,8 @@ bool Flood(int x, int y, uint8_t value, uint8_t* stack, uint16_t capacity, Momen
       }
       depth = capacity;
     }
-    d = DirectionOfCode(stack[--depth]);
-    odd = !odd;
+    d = kDirectionOfCode[stack[--depth]];
+    p -= kOffset[d];
     x -= kDx[d];
     y -= kDy[d];
     ++d;

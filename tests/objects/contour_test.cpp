@@ -77,6 +77,7 @@ TEST_F(ObjectsTest, BorderCountGrowsAlongTheWindowEdgeAndMoreAtCorners) {
     int left;
     int16_t count;
   } const cases[] = {{"top row", 20, 5}, {"top-left corner", 1, 8}};
+  MinObj = 1;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Block(1, 1, 62, 62, 128);
@@ -128,7 +129,7 @@ TEST(ContourCapacity, NoOutlineInAWindowOutgrowsItsBlock) {
       std::fill(frame.begin(), frame.end(), 128);
       for (int y = 1; y < side - 1; ++y)
         for (int x = 1; x < side - 1; ++x)
-          if (random() % 100 < 40 + trial % 50) frame[512 * y + x] = 0;
+          if (static_cast<int>(random() % 100) < 40 + trial % 50) frame[512 * y + x] = 0;
       for (int y = 1; y < side - 1; ++y)
         for (int x = 1; x < side - 1; ++x)
           if (frame[512 * y + x] == 0) {

@@ -20,7 +20,6 @@ class ObjectsTest : public PlatformTest {
  protected:
   void SetUp() override {
     PlatformTest::SetUp();
-    if (!ImageFrame) ASSERT_EQ(AllocImageFrame(), 1);
     FillFrame(128);
     BgrLvl = 128;
     WorkWindow = {0, 0, 63, 63};
