@@ -129,8 +129,7 @@ TEST_F(LimitsTest, EditedLimitsAreSavedAndApplied) {
   AddTableObject(kGood, 3);
   ApplyLimits();
   ASSERT_EQ(AcceptedCount, 2);
-  QueueText("5");
-  QueueKey("Enter");
+  Type({"5", "Enter"});
   RestrictObjects();
   EXPECT_FALSE(InputPending());
   EXPECT_EQ(BorderMax, 5);

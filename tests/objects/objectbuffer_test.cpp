@@ -140,7 +140,7 @@ TEST_F(ObjectBufferTest, DeletionDropsTheLastImageOrTheWholeBuffer) {
     AcceptedCount = c.accepted;
     CommittedCount = c.committed;
     ImageCount = c.images;
-    for (const std::string& key : c.keys) QueueKey(key);
+    Type(c.keys);
     DeleteObjects();
     EXPECT_FALSE(InputPending());
     EXPECT_EQ(FoundCount, c.found);

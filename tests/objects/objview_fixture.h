@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "objects/objectbuffer.h"
 #include "objects/objectdata.h"
@@ -53,6 +55,18 @@ inline int16_t AddRectObject(int left, int top, int width, int height, uint8_t s
 
 inline uint8_t FramePixel(int x, int y) { return ImageFrame[512 * y + x]; }
 
+// Keys as a person types them, a moment apart: keys typed ahead are dropped but the last, as
+// on the console. Single characters are typed text; "click left" and "click right" are buttons.
+inline void Type(const std::vector<std::string>& keys) {
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (i > 0) QueueWait(50);
+    const std::string& key = keys[i];
+    if (key.size() == 1) QueueText(key);
+    else if (key.rfind("click ", 0) == 0) QueueClick(key.substr(6));
+    else QueueKey(key);
+  }
+}
+
 // An object given by its table values alone; in the frame it is one pixel of its own, so that
 // recolouring it touches nothing else.
 inline int16_t AddTableObject(const Row& r, int16_t borderCount = 0) {
@@ -72,7 +86,6 @@ class ObjectTablesTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    ASSERT_EQ(AllocImageFrame(), 1);
     FillFrame(128);
     AllocateObjectTables();
   }

@@ -27,11 +27,15 @@ void FillBuffer(Column column, const std::vector<float>& values) {
   }
 }
 
-// Picks feature `index` from the list, which starts at its remembered item.
-void Choose(int index) {
-  for (int i = FeatureList[9].index; i < index; ++i) QueueKey("Down");
-  QueueKey("Enter");
+// The keys that pick feature `index` from the list, which starts at its remembered item.
+std::vector<std::string> Choosing(int index) {
+  std::vector<std::string> keys;
+  for (int i = FeatureList[9].index; i < index; ++i) keys.push_back("Down");
+  keys.push_back("Enter");
+  return keys;
 }
+
+void Choose(int index) { Type(Choosing(index)); }
 
 // The text drawn in TextColor at (x, y) reads as expected.
 void ExpectText(int x, int y, const std::string& expected) {
@@ -142,7 +146,7 @@ TEST_F(StatisticsTest, TooFewObjectsOrEscDrawNothing) {
   FillBuffer(kX, {1});
   FeatureStatistics();  // no input queued: the list must not open
   FillBuffer(kX, {1, 2});
-  QueueKeys({"Down", "Esc"});
+  Type({"Down", "Esc"});
   FeatureStatistics();
   EXPECT_FALSE(InputPending());
   EXPECT_EQ(CopyRect(0, 0, 639, 479), screen);
@@ -150,7 +154,7 @@ TEST_F(StatisticsTest, TooFewObjectsOrEscDrawNothing) {
 
 TEST_F(StatisticsTest, TheListIgnoresTheKeysThatLeaveAMenu) {
   FillBuffer(kY, {3, 5});
-  QueueKeys({"Ins", "Del", "Left", "Right", "Down", "Enter"});
+  Type({"Ins", "Del", "Left", "Right", "Down", "Enter"});
   FeatureStatistics();
   EXPECT_FALSE(InputPending());
   ExpectText(64, 32, "Y_centr ranges");
@@ -168,8 +172,9 @@ TEST_F(StatisticsTest, ListRemembersTheLastChoice) {
 TEST_F(StatisticsTest, NoMemoryForDerivedValuesDrawsNoChart) {
   FillBuffer(kArea, {3, 5});
   SetFarHeapBudget(FarHeapInUse());
-  Choose(4);
-  QueueKey("Enter");  // "Not free memory"
+  std::vector<std::string> keys = Choosing(4);
+  keys.push_back("Enter");  // "Not free memory"
+  Type(keys);
   FeatureStatistics();
   EXPECT_FALSE(InputPending());
   EXPECT_EQ(CountColor(2, 2, 477, 48, FaceColor), 0);

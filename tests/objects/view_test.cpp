@@ -22,14 +22,6 @@ using ViewTest = ObjectTablesTest;
 // Object i of the view tests: a 2 × 2 square whose top-left pixel is (x, y).
 int16_t AddSquare(int x, int y, uint8_t state) { return AddRectObject(x, y, 2, 2, state); }
 
-void QueueAll(const std::vector<std::string>& keys) {
-  for (const std::string& key : keys) {
-    if (key.size() == 1) QueueText(key);
-    else if (key == "click left" || key == "click right") QueueClick(key.substr(6));
-    else QueueKey(key);
-  }
-}
-
 TEST_F(ViewTest, NearestObjectByTableCentroidKeepingTheLowerIndexOnTies) {
   AddTableObject({10, 501, 4, 8, 0, 2, 2});
   AddTableObject({20, 501, 4, 8, 0, 2, 2});
@@ -157,7 +149,7 @@ TEST_F(ViewTest, EachEndingKeyDecidesWhatStaysAccepted) {
     FoundCount = 0;
     AddRectObject(250, 250, 10, 10, kAccepted);
     AddRectObject(100, 100, 10, 10, kRejected);
-    QueueAll(c.keys);
+    Type(c.keys);
     ViewObjects();
     EXPECT_FALSE(InputPending());
     EXPECT_EQ(ObjectState[0], c.near);
@@ -171,7 +163,8 @@ TEST_F(ViewTest, MouseMovesTheCursorOnePixelAMickey) {
   AddRectObject(250, 250, 10, 10, kAccepted);
   AddRectObject(100, 100, 10, 10, kRejected);
   QueueMouse(-150, -150);
-  QueueKeys({"Space", "Enter"});
+  QueueWait(50);  // motion read with a key in one pass moves the cursor after the key acts
+  Type({"Space", "Enter"});
   ViewObjects();
   EXPECT_EQ(ObjectState[0], kAccepted);
   EXPECT_EQ(ObjectState[1], kAccepted);
@@ -183,8 +176,9 @@ TEST_F(ViewTest, CursorStaysInsideTheWorkingWindow) {
   WorkWindow = {0, 0, 63, 63};
   AddRectObject(50, 31, 2, 2, kAccepted);  // column 50.5: the nearest to column 51
   AddRectObject(59, 31, 2, 2, kAccepted);  // column 59.5: where an unclamped cursor would be
-  for (int i = 0; i < 10; ++i) QueueKey("Right");
-  QueueKeys({"Left", "Left", "Left", "Space", "Enter"});
+  std::vector<std::string> keys(10, "Right");
+  keys.insert(keys.end(), {"Left", "Left", "Left", "Space", "Enter"});
+  Type(keys);
   ViewObjects();
   EXPECT_EQ(ObjectState[0], kRejected);
   EXPECT_EQ(ObjectState[1], kAccepted);
@@ -199,7 +193,7 @@ TEST_F(ViewTest, DigitStepIsASixteenthOfTheWindowWidth) {
     FoundCount = 0;
     AddSquare(5, 7, kAccepted);   // nearest to the start (7, 7)
     AddSquare(10, 7, kAccepted);  // nearest to (10, 7)
-    QueueKeys({"6", "6", "6", "Space", "Enter"});
+    Type({"6", "6", "6", "Space", "Enter"});
     ViewObjects();
     EXPECT_EQ(ObjectState[0], right == 15 ? kRejected : kAccepted);
     EXPECT_EQ(ObjectState[1], right == 15 ? kAccepted : kRejected);
@@ -231,8 +225,9 @@ TEST_F(ViewTest, DigitAndCursorKeysMoveInTheirDirections) {
         const int16_t k = AddSquare(79 + 18 * dx, 79 + 18 * dy, kAccepted);
         if (dx == m.dx && dy == m.dy) target = k;
       }
-    for (int i = 0; i < m.presses; ++i) QueueAll({m.key});
-    QueueKeys({"Space", "Enter"});
+    std::vector<std::string> keys(m.presses, m.key);
+    keys.insert(keys.end(), {"Space", "Enter"});
+    Type(keys);
     ViewObjects();
     for (int16_t k = 0; k < FoundCount; ++k)
       EXPECT_EQ(ObjectState[k], k == target ? kRejected : kAccepted) << "object " << k;
@@ -244,7 +239,7 @@ TEST_F(ViewTest, EndingTheViewLeavesThePictureAsItFoundIt) {
   AddRectObject(100, 100, 10, 10, kAccepted);
   const std::vector<uint8_t> picture = CopyRect(0, 0, 479, 479);
   QueueMouse(-150, -150);
-  QueueKeys({"Up", "Esc"});
+  Type({"Up", "Esc"});
   ViewObjects();
   EXPECT_EQ(CopyRect(0, 0, 479, 479), picture);
 }
