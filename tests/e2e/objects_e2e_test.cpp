@@ -77,29 +77,28 @@ TEST_F(ObjectsSessionTest, StatisticsOfTheObjectsOfALoadedImage) {
   paint(300, 151, 7, 7);
   paint(200, 301, 20, 4);
   WriteFile("objects.tif", GreyTiff(pixels));
-  WriteFile("session.txt",
-            "key Enter\n"                                    // Загрузить
-            "key Enter\n"                                    // objects.tif
-            "key Down\nkey Down\nkey Down\nkey Down\n"
-            "key Enter\n"                                    // Бинаризация
-            "key Enter\n"                                    // threshold 127
-            "key Down\nkey Down\nkey Down\n"
-            "key Enter\n"                                    // Обработка
-            "key Down\nkey Down\n"
-            "key Enter\n"                                    // Объекты
-            "key Enter\n"                                    // Черный
-            "key Down\nkey Down\nkey Down\n"
-            "key Enter\n"                                    // Гистограмма
-            "key Down\nkey Down\n"
-            "key Enter\n"                                    // Area
-            "shot chart.png\n");
+  // One key at a time, a moment apart, as a person types: keys typed ahead are dropped.
+  const std::vector<std::string> keys = {
+      "Enter",                                  // Загрузить
+      "Enter",                                  // objects.tif, the only file
+      "Down", "Down", "Down", "Down", "Enter",  // Бинаризация
+      "Enter",                                  // the threshold 127
+      "Down", "Down", "Down", "Enter",          // Обработка
+      "Down", "Down", "Enter",                  // Объекты
+      "Enter",                                  // Черный
+      "Down", "Down", "Down", "Enter",          // Гистограмма
+      "Down", "Down", "Enter",                  // Area
+  };
+  std::string script;
+  for (const std::string& key : keys) script += "key " + key + "\nwait 50\n";
+  WriteFile("session.txt", script + "shot chart.png\n");
   const std::string command = std::string(ZU_BINARY) +
                               " --headless --script session.txt --idle-ms 2000 > out.txt 2>&1";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 3) << ReadFile("out.txt");
 
-  ShowScreenshot("chart.png");
+  ASSERT_NO_FATAL_FAILURE(ShowScreenshot("chart.png"));
   ExpectText(64, 16, "Frequence of");
   ExpectText(64, 32, "Area ranges");
   ExpectText(175, 16, "Объектов = 3  Измерений = 1");
