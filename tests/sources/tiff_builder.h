@@ -90,4 +90,14 @@ inline TiffBuilder GreyTiff(int width, int height) {
   return b;
 }
 
+// A grey file whose pixels come after the directory, so that cutting the file cuts the pixels.
+inline std::string GreyTiffPixelsLast(int width, int height) {
+  TiffBuilder b;
+  b.AddShort(256, static_cast<uint32_t>(width));
+  b.AddShort(257, static_cast<uint32_t>(height));
+  b.Add(273, 4, 1, 0);
+  b.entries.back().value = static_cast<uint32_t>(b.Finish().size());
+  return b.Finish() + GreyRows(width, height);
+}
+
 }  // namespace zu::test

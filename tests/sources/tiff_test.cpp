@@ -323,15 +323,8 @@ TEST_F(TiffTest, CutDirectoriesAreOutsideTheSubset) {
 
 TEST_F(TiffTest, FileCutInTheMiddleOfThePixelsKeepsTheRowsBeforeTheBreak) {
   for (const int side : {512, 64}) {
-    // The pixels go last, so cutting the file cuts only them.
-    TiffBuilder b;
-    b.AddShort(256, static_cast<uint32_t>(side));
-    b.AddShort(257, static_cast<uint32_t>(side));
-    b.Add(273, 4, 1, 0);
-    std::string head = b.Finish();
-    b.entries.back().value = static_cast<uint32_t>(head.size());
-    const std::string file = b.Finish() + GreyRows(side, side / 2);
-    test::WriteFile("half.tif", file);
+    const std::string file = test::GreyTiffPixelsLast(side, side);
+    test::WriteFile("half.tif", file.substr(0, file.size() - side * side / 2));
     test::FillFrame(9);
     EXPECT_EQ(ReadTiff("half.tif"), -2) << side;
     EXPECT_TRUE(SameRect(WorkWindow, {0, 0, static_cast<int16_t>(side - 1),
