@@ -60,19 +60,13 @@ TEST_F(LoadSaveTest, LoadLeftWithoutAChoiceReturnsMinusFive) {
 
 TEST_F(LoadSaveTest, EveryFailedReadHasItsMessage) {
   const std::string good = test::GreyTiffPixelsLast(64, 64);
-  test::TiffBuilder bits;
-  bits.Append(std::string(8, '\0'));
-  bits.AddShort(256, 8);
-  bits.AddShort(257, 8);
-  bits.AddShort(258, 1);
-  bits.Add(273, 4, 1, 8);
   struct Case {
     std::string file;
     unsigned failAllocation;  // the entry list is the first block, the binary plane the second
     const char* message;
   };
   for (const Case& c : {Case{good.substr(0, good.size() - 100), 0, "Read error"},
-                        Case{bits.Finish(), 2, "No free memory"},
+                        Case{test::BitTiff(8, 8, std::string(8, '\0')), 2, "No free memory"},
                         Case{"MM" + good.substr(2), 0, "Uncompatible format"}}) {
     test::WriteFile("pic.tif", c.file);
     FailFarAllocation(c.failAllocation);
