@@ -9,6 +9,7 @@
 #include "platform/farheap.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "shell/help.h"
 #include "ui/layout.h"
 #include "zu_test.h"
 
@@ -180,6 +181,19 @@ TEST_F(ScreenTest, UnwritableMacroFileEndsRecordingWithWriteError) {
     EXPECT_EQ(MacroPos, 0);
   }
   EXPECT_FALSE(Exists("zu._f5"));  // no partial macro is left as if whole
+}
+
+TEST_F(ScreenTest, CtrlF1ShowsTopic127AndIsSwallowed) {
+  WriteFile("zu.hlp", "#127\r\nHelp\r\n");
+  LoadHelpIndex("zu.hlp");
+  FailFarAllocation(2);  // the help panel stays on the screen
+  QueueKey("Ctrl+F1");
+  QueueWait(50);
+  QueueKey("Esc");  // closes the help
+  QueueWait(50);
+  QueueText("x");
+  EXPECT_EQ(TakeKey(), 'x');
+  EXPECT_EQ(TextAt(303, 235, 4, LightColor), "Help");
 }
 
 TEST_F(ScreenTest, WithoutAMouseNothingIsReported) {
