@@ -18,6 +18,8 @@ class Backend {
   virtual void Poll(bool waiting) = 0;
   virtual uint32_t NowMs() = 0;
   virtual uint32_t NowSeconds() = 0;
+  // Waits `ms` milliseconds; a delay is a poll point, so input is taken and the screen
+  // presented here as in Poll.
   virtual void Delay(unsigned ms) = 0;
   virtual void Tone(unsigned hz) = 0;  // 0 = silence
 };

@@ -14,5 +14,7 @@ void PushKeyByte(uint8_t byte);
 void PushExtendedKey(uint8_t scan);
 bool KeyQueueEmpty();
 void ClearKeyQueue();
+// How often kbhit found the queue empty or getch had to wait (for input pacing).
+unsigned KeyboardIdleChecks();
 
 }  // namespace zu

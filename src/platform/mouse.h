@@ -15,5 +15,6 @@ void SetMousePresent(bool present);
 void AddMouseMotion(int dx, int dy);
 void SetMouseButtons(int bits);
 int MouseButtonsReadCount();  // how often the buttons were read (for input pacing)
+int MouseMotionReadCount();   // how often the motion counters were read
 
 }  // namespace zu

@@ -1,6 +1,16 @@
-// Placeholder until this module is built: defaults only.
 #include "shell/keys.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "shell/help.h"
+#include "ui/messagebox.h"
+
 namespace zu {
+
 int16_t MousePresent = 0;
 int16_t MouseDX = 0, MouseDY = 0;
 int16_t PendingKey = 0;
@@ -8,7 +18,169 @@ int16_t ExtendedPending = 0;
 uint8_t MacroBuffer[2002];
 int16_t MacroPos = 0;
 int16_t MacroLength = 0;
-int16_t GetKey(int16_t) { return 27; }
-uint16_t PollMouse(int16_t) { return 0; }
-void ResetMouse() {}
+
+namespace {
+
+constexpr int16_t kMacroCapacity = sizeof MacroBuffer;
+constexpr int kF1Help = 127;  // the topic Ctrl+F1 shows wherever keys go through GetKey
+
+enum : int16_t {
+  kF2 = 60, kF9 = 67, kCtrlF1 = 94, kCtrlF2 = 95, kCtrlF9 = 102,
+};
+
+struct Key {
+  int16_t code;
+  bool extended;
+};
+
+bool IsReplayKey(const Key& k) { return k.extended && k.code >= kF2 && k.code <= kF9; }
+
+// One key from the console: an extended key is a 0 byte followed by its scan code.
+Key ReadConsoleKey() {
+  const int byte = getch();
+  if (byte == 0) return {static_cast<int16_t>(getch()), true};
+  return {static_cast<int16_t>(byte), false};
+}
+
+void MacroName(int number, char (&name)[16]) { std::snprintf(name, sizeof name, "zu._f%i", number); }
+
+void LoadMacro(int number) {
+  char name[16];
+  MacroName(number, name);
+  MacroPos = 0;
+  MacroLength = 0;
+  FILE* file = OpenFile(name, "rb");
+  if (file == nullptr) {
+    MessageBox("Macro is absent");
+    return;
+  }
+  // A longer file plays its first bytes only.
+  MacroLength = static_cast<int16_t>(std::fread(MacroBuffer, 1, kMacroCapacity, file));
+  std::fclose(file);
+}
+
+void SaveMacro(int number) {
+  char name[16];
+  MacroName(number, name);
+  FILE* file = OpenFile(name, "wb");
+  bool written = false;
+  if (file != nullptr) {
+    written = std::fwrite(MacroBuffer, 1, MacroPos, file) == static_cast<std::size_t>(MacroPos);
+    written = std::fclose(file) == 0 && written;
+    // A macro cut short would replay something the user never typed.
+    if (!written) RemoveFile(name);
+  }
+  if (!written) MessageBox("Write error");
+}
+
+// The hot keys work only when they reach GetKey as extended keys; each one is swallowed.
+void HandleHotKey(Key& key) {
+  if (!key.extended) return;
+  if (key.code >= kF2 && key.code <= kF9 && MacroPos == 0) {
+    LoadMacro(key.code - 58);
+    PendingKey = 0;
+    key = {0, false};
+  } else if (key.code == kCtrlF1) {
+    ShowHelp(kF1Help);
+    key = {0, false};
+  } else if (key.code >= kCtrlF2 && key.code <= kCtrlF9) {
+    if (MacroPos > 0) {
+      SaveMacro(key.code - 93);
+      MacroPos = 0;
+      MacroLength = 0;
+      PendingKey = 0;
+    } else {
+      MacroPos = -1;  // armed: recording starts with the next key delivered
+      MacroLength = 0;
+    }
+    key = {0, false};
+  }
+}
+
+// The next key of the replayed macro, without taking it. A 0 byte marks an extended key whose
+// scan code is the next non-zero byte.
+Key PeekMacroKey() {
+  if (MacroBuffer[MacroPos] != 0) return {MacroBuffer[MacroPos], false};
+  int i = MacroPos + 1;
+  while (i < MacroLength && MacroBuffer[i] == 0) ++i;
+  return {static_cast<int16_t>(i < MacroLength ? MacroBuffer[i] : 0), true};
+}
+
+// Returns true when the macro chained into another one: no key is delivered by this call.
+bool ReplayStep(Key& key) {
+  if (key.code != PendingKey) {
+    // The user typed something: the replay gives way to it.
+    MacroPos = 0;
+    MacroLength = 0;
+    return false;
+  }
+  key = PeekMacroKey();
+  if (!IsReplayKey(key)) return false;
+  LoadMacro(key.code - 58);
+  PendingKey = 0;
+  key = {0, false};
+  return true;
+}
+
+void Record(const Key& key) {
+  if (MacroPos == -1) MacroPos = 0;
+  MacroBuffer[MacroPos] = static_cast<uint8_t>(key.extended ? 0 : key.code);
+  if (++MacroPos > kMacroCapacity - 1) {
+    MacroPos = static_cast<int16_t>(MacroPos - 2);
+    MessageBox("Bufer overflow");
+  }
+}
+
+}  // namespace
+
+int16_t GetKey(int16_t mode) {
+  Key key;
+  for (;;) {
+    key = {PendingKey, ExtendedPending != 0};
+    // Only the last key typed ahead counts.
+    while (kbhit()) key = ReadConsoleKey();
+    HandleHotKey(key);
+    const bool chained = MacroLength != 0 && ReplayStep(key);
+    PendingKey = key.code;
+    ExtendedPending = key.extended;
+    if (!chained) break;
+    // The chained macro supplies the key a waiting call is after.
+    if (mode > 0) return 0;
+  }
+  if (mode > 0) return key.extended ? -1 : key.code;
+
+  if (key.code == 0) key = ReadConsoleKey();
+  if (MacroLength != 0) {
+    if (++MacroPos >= MacroLength) {
+      MacroPos = 0;
+      MacroLength = 0;
+    }
+  } else if (MacroPos != 0) {
+    Record(key);
+  }
+  if (key.extended) {
+    PendingKey = key.code;
+    ExtendedPending = 0;
+    return 0;
+  }
+  PendingKey = 0;
+  return key.code;
+}
+
+uint16_t PollMouse(int16_t mode) {
+  if (MousePresent == 0) return 0;
+  int16_t dx = 0, dy = 0;
+  MouseDriverMotion(dx, dy);
+  MouseDX = static_cast<int16_t>(MouseDX + dx);
+  MouseDY = static_cast<int16_t>(MouseDY + dy);
+  int buttons = MouseDriverButtons();
+  if (mode != 0 || buttons == 0) return static_cast<uint16_t>(buttons);
+  // A completed click: wait for every button to come up and report the most held at once.
+  int largest = buttons;
+  while ((buttons = MouseDriverButtons()) != 0) largest = std::max(largest, buttons);
+  return static_cast<uint16_t>(largest);
+}
+
+void ResetMouse() { MousePresent = static_cast<int16_t>(MouseDriverReset()); }
+
 }  // namespace zu

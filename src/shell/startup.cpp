@@ -1,10 +1,92 @@
-// Placeholder until this module is built: defaults only.
+// The program entry: start-up in its fixed order, the main loop, and leaving through the exit
+// screen, also when the user closes the window instead of answering the exit question.
 #include "shell/startup.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "objects/settings.h"
+#include "platform/backend.h"
+#include "platform/font.h"
+#include "platform/graphics.h"
+#include "shell/frameargument.h"
+#include "shell/help.h"
+#include "shell/imageframe.h"
+#include "shell/mainloop.h"
+#include "shell/switches.h"
+#include "shell/workwindow.h"
+#include "ui/layout.h"
+
 namespace zu {
+
 int16_t CameraMode = 1;
 int16_t NetWholeSession = 1;
 int16_t CameraLive = 1;
 int16_t RgbGrabber = 0;
-int ProgramMain(int, char**) { return 0; }
-void PrintExitScreen() {}
+
+namespace {
+
+bool EnsureFont() {
+  if (FontLoaded()) return true;
+  std::string error;
+  if (LoadFont(DefaultFontPath(), error)) return true;
+  std::fprintf(stderr, "zu: %s\n", error.c_str());
+  return false;
+}
+
+bool EnterMode() {
+  std::string reason;
+  if (EnterGraphicsMode(reason)) return true;
+  std::fprintf(stderr, "VESA1 support is absent.\nzu: %s\n", reason.c_str());
+  return false;
+}
+
+void LeaveProgram() {
+  restorecrtmode();
+  PrintExitScreen();
+  if (CameraServiceRunning()) StopCameraService();
+}
+
+// Closing the window is answered as "Да" to the exit question.
+void LeaveOnRequest() {
+  LeaveProgram();
+  std::fflush(stdout);
+  std::exit(0);
+}
+
+bool StartUp(int argc, char** argv) {
+  SetLutMode(0);
+  InitLayout();
+  argc = ReadSwitches(argc, argv);
+  LoadHelpIndex("zu.hlp");
+  ReadSettingsFile(ParamTable);
+  ReadSettingsFile(LimitTable);
+  std::string error;
+  if (!ProvideImageFrame(argc, argv, error)) {
+    restorecrtmode();
+    if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
+    return false;
+  }
+  DrawMenuPanel();
+  if (NetWholeSession == 1) StartCameraService();
+  DrawMainMenu();
+  // The whole frame unless an image named on the command line set a smaller window.
+  ShowWindowStatus(WorkWindow.left, WorkWindow.top,
+                   static_cast<int16_t>(WorkWindow.right - WorkWindow.left + 1),
+                   static_cast<int16_t>(WorkWindow.bottom - WorkWindow.top + 1), 1);
+  return true;
+}
+
+}  // namespace
+
+int ProgramMain(int argc, char** argv) {
+  if (!EnsureFont() || !EnterMode()) return 1;
+  SetLeaveHandler(LeaveOnRequest);
+  if (!StartUp(argc, argv)) return 1;
+  MainLoop();
+  LeaveProgram();
+  return 0;
+}
+
 }  // namespace zu

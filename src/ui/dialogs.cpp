@@ -1,8 +1,88 @@
-// Placeholder until this module is built: defaults only.
 #include "ui/dialogs.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "shell/imageframe.h"
+#include "ui/floordiv.h"
+#include "ui/furniture.h"
+#include "ui/layout.h"
+#include "ui/menu.h"
+
 namespace zu {
-int16_t AskChoice(const char*, std::initializer_list<const char*>, int16_t) { return -1; }
-int16_t InputText(const char*, char*) { return -1; }
-float InputFloat(const char*, float value) { return value; }
-int16_t EditLine(int16_t, int16_t, int16_t*, char*, int16_t) { return 27; }
+
+namespace {
+constexpr std::size_t kInputCopy = 81;  // characters InputText keeps of the caller's text
+}  // namespace
+
+int16_t AskChoice(const char* question, std::initializer_list<const char*> answers,
+                  int16_t firstHighlight) {
+  const Rect r = ChoiceRect;
+  // The menu inside would otherwise redraw the picture over the dialog while it waits.
+  const int16_t pending = RedisplayPending;
+  RedisplayPending = 0;
+  void* under = SaveScreenRect(r);
+
+  FaceBar(r.left + 3, r.top + 3, r.right - 3, r.bottom - 3);
+  Bevel(r.left, r.top, r.right, r.bottom, LightColor, ShadowColor, 1);
+  Bevel(r.left + 6, r.top + 6, r.right - 6, FloorDiv(r.bottom + r.top - 4, 2), ShadowColor,
+        LightColor, 0);
+  setcolor(TextColor);
+  outtextxy(FloorDiv(r.left + r.right - textwidth(question), 2),
+            FloorDiv(3 * r.top + r.bottom - 2 * textheight(question) + 12, 4), question);
+
+  std::vector<MenuItem> items;
+  for (const char* answer : answers) items.push_back({answer, 0});
+  items.push_back({nullptr, firstHighlight});
+  const int16_t top = static_cast<int16_t>(FloorDiv(r.top + r.bottom + 2, 2));
+  int16_t result;
+  // A row of answers: the keys that would leave it (Up, Down, Insert, Delete) mean nothing here.
+  do {
+    result = Menu(static_cast<int16_t>(r.left + 6), top, static_cast<int16_t>(r.right - 6),
+                  static_cast<int16_t>(r.bottom - 6), items.data(), 0, 1);
+  } while (result < -1);
+
+  RestoreScreenRect(r, under);
+  RedisplayPending = pending;
+  return result;
+}
+
+int16_t InputText(const char* prompt, char* text) {
+  const Rect r = InputRect;
+  void* under = SaveScreenRect(r);
+
+  FaceBar(r.left, r.top, r.right, r.bottom);
+  setcolor(LightColor);
+  rectangle(r.left + 3, r.top + 3, r.right - 3, r.bottom - 3);
+  const int16_t y = static_cast<int16_t>(FloorDiv(r.top + r.bottom - CharHeight, 2));
+  setcolor(ShadowColor);
+  outtextxy(r.left + CharWidth, y, prompt);
+
+  char copy[kInputCopy + 1] = {};
+  std::strncpy(copy, text, kInputCopy);
+  const int16_t promptLength = static_cast<int16_t>(std::strlen(prompt));
+  int16_t cursor = -1;
+  const int16_t result =
+      EditLine(static_cast<int16_t>(r.left + (promptLength + 1) * CharWidth), y, &cursor, copy,
+               static_cast<int16_t>((r.right - r.left) / CharWidth - promptLength - 2));
+
+  RestoreScreenRect(r, under);
+  if (result == 27) return -1;
+  std::strcpy(text, copy);
+  return 0;
+}
+
+float InputFloat(const char* prompt, float value) {
+  char text[kInputCopy + 1];
+  std::snprintf(text, sizeof text, "%.4g", static_cast<double>(value));
+  InputText(prompt, text);
+  float typed;
+  // Infinities and NaNs are not numbers a setting can take; they keep the old value too.
+  if (std::sscanf(text, "%f", &typed) != 1 || !std::isfinite(typed)) return value;
+  return typed;
+}
+
 }  // namespace zu

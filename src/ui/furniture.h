@@ -11,6 +11,8 @@ void Bevel(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t lit, int16_t 
            int16_t outline);
 void Panel(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t raised);
 void MoveScreenRect(int16_t sx1, int16_t sy1, int16_t sx2, int16_t sy2, int16_t dx, int16_t dy);
+// Selects the solid fill in FaceColor and fills the rectangle: the background of every dialog.
+void FaceBar(int left, int top, int right, int bottom);
 
 // A far-heap copy of a screen rectangle that dialogs put back when they close (nullptr when
 // memory was short: the dialog then leaves its picture behind).

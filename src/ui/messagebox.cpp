@@ -1,5 +1,60 @@
-// Placeholder until this module is built: defaults only.
 #include "ui/messagebox.h"
+
+#include <cstdint>
+
+#include "platform/clock.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/speaker.h"
+#include "shell/keys.h"
+#include "ui/floordiv.h"
+#include "ui/furniture.h"
+#include "ui/layout.h"
+
 namespace zu {
-void MessageBox(const char*) {}
+
+// A falling, jittered chirp with two high clicks per step: loud enough to be noticed in a room
+// full of machines, short enough not to annoy.
+static void SweepSpeaker() {
+  for (int32_t n = 200; n >= 21; --n) {
+    const int32_t jitter = static_cast<int32_t>(rand()) * n / 32767;
+    sound(static_cast<unsigned>(n + jitter));
+    delay(static_cast<unsigned>(4 * (40 / n)));
+    sound(8000);
+    sound(12000);
+  }
+  nosound();
+}
+
+// Text and frame blink in opposite phase until a key waits or a click completes. A click is
+// also looked for halfway through the cycle, so it can end the box with the text still yellow.
+static void Blink(const Rect& r, int x, int y, const char* text) {
+  for (;;) {
+    outtextxy(x, y, text);
+    setcolor(TextColor);
+    rectangle(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
+    delay(200);
+    if (PollMouse(0) != 0) return;
+    outtextxy(x, y, text);
+    setcolor(HighlightColor);
+    rectangle(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
+    delay(200);
+    if (kbhit() || PollMouse(0) != 0) return;
+  }
+}
+
+void MessageBox(const char* text) {
+  const Rect r = MessageRect;
+  void* under = SaveScreenRect(r);
+  setcolor(HighlightColor);
+  FaceBar(r.left, r.top, r.right, r.bottom);
+  SweepSpeaker();
+  const int x = FloorDiv(r.left + r.right - textwidth(text), 2);
+  const int y = FloorDiv(r.top + r.bottom - CharHeight, 2);
+  Blink(r, x, y, text);
+  // One byte only: an extended key leaves its scan code for whoever reads next.
+  if (kbhit()) getch();
+  RestoreScreenRect(r, under);
+}
+
 }  // namespace zu

@@ -1,2 +1,179 @@
-// Placeholder until the headless backend is built.
-namespace zu {}
+#include "platform/headless/headless_backend.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+
+#include "platform/backend.h"
+#include "platform/headless/screenshot.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+
+namespace zu::headless {
+
+namespace {
+
+// Checks of an empty keyboard after the previous event before a shot is taken: one pass of a
+// waiting loop for the program to finish reacting, one to redraw, one to spare.
+constexpr unsigned kIdleChecksBeforeShot = 3;
+
+void ExitOnExhaustedInput() { std::exit(3); }
+
+void ExitOnEventError(const std::string& message) {
+  std::fprintf(stderr, "zu: %s\n", message.c_str());
+  std::exit(2);
+}
+
+struct Input {
+  std::deque<ScriptEvent> queued;
+  bool inFlight = false;           // the front event was delivered and not yet taken
+  int readsAtDelivery = 0;         // button or motion reads when it was delivered
+  uint32_t waitEnds = 0;
+  uint32_t lastTakenMs = 0;
+  unsigned idleChecksAtTaken = 0;
+  int buttons = 0;
+  uint32_t idleMs = 10000;
+  void (*exhausted)() = ExitOnExhaustedInput;
+  void (*eventError)(const std::string&) = ExitOnEventError;
+};
+
+Input input;
+uint32_t clockMs = 0;
+
+void Deliver(const ScriptEvent& event) {
+  using Kind = ScriptEvent::Kind;
+  switch (event.kind) {
+    case Kind::Key:
+      for (char c : event.bytes) PushKeyByte(static_cast<uint8_t>(c));
+      break;
+    case Kind::Motion:
+      AddMouseMotion(event.dx, event.dy);
+      input.readsAtDelivery = MouseMotionReadCount();
+      break;
+    case Kind::Press:
+    case Kind::Release:
+      input.buttons = event.kind == Kind::Press ? input.buttons | event.buttons
+                                                : input.buttons & ~event.buttons;
+      SetMouseButtons(input.buttons);
+      input.readsAtDelivery = MouseButtonsReadCount();
+      break;
+    case Kind::Wait:
+      input.waitEnds = clockMs + event.ms;
+      break;
+    case Kind::Shot:
+      break;
+  }
+  input.inFlight = true;
+}
+
+// Whether the program has taken the delivered event. A program blocked in getch cannot read
+// the mouse and lets no time pass but by waiting, so then mouse events count as taken and a
+// wait runs out at once.
+bool Taken(const ScriptEvent& event, bool waiting) {
+  using Kind = ScriptEvent::Kind;
+  switch (event.kind) {
+    case Kind::Key:
+      return KeyQueueEmpty();
+    case Kind::Motion:
+      return waiting || MouseMotionReadCount() != input.readsAtDelivery;
+    case Kind::Press:
+    case Kind::Release:
+      return waiting || MouseButtonsReadCount() != input.readsAtDelivery;
+    case Kind::Wait:
+      if (waiting && clockMs < input.waitEnds) clockMs = input.waitEnds;
+      return clockMs >= input.waitEnds;
+    case Kind::Shot:
+      return true;
+  }
+  return true;
+}
+
+void MarkTaken() {
+  input.queued.pop_front();
+  input.inFlight = false;
+  input.lastTakenMs = clockMs;
+  input.idleChecksAtTaken = KeyboardIdleChecks();
+}
+
+void TakeShot(const ScriptEvent& shot) {
+  std::string error;
+  if (!WriteScreenPng(shot.file, error)) {
+    input.eventError((shot.where.empty() ? "" : shot.where + ": ") + error);
+    std::exit(2);  // a handler that returns must not let the run go on
+  }
+}
+
+void ReportExhausted() {
+  input.exhausted();
+  std::exit(3);
+}
+
+// The input side of a poll point. A delay is not a wait for input: it takes and delivers
+// events but does not end the input (the next poll that looks for input does).
+void Pump(bool waiting, bool mayEnd = true) {
+  if (input.inFlight && Taken(input.queued.front(), waiting)) MarkTaken();
+  if (input.inFlight) return;
+  if (input.queued.empty()) {
+    if (mayEnd && (waiting || clockMs - input.lastTakenMs >= input.idleMs)) ReportExhausted();
+    return;
+  }
+  const ScriptEvent& next = input.queued.front();
+  if (next.kind != ScriptEvent::Kind::Shot) {
+    Deliver(next);
+    return;
+  }
+  if (waiting || KeyboardIdleChecks() - input.idleChecksAtTaken >= kIdleChecksBeforeShot) {
+    TakeShot(next);
+    MarkTaken();
+  }
+}
+
+struct HeadlessBackend final : Backend {
+  bool OpenMode(std::string&) override { return true; }
+  void CloseMode() override {}
+  void Poll(bool waiting) override {
+    ++clockMs;
+    Pump(waiting);
+  }
+  uint32_t NowMs() override { return clockMs; }
+  uint32_t NowSeconds() override { return clockMs / 1000; }
+  void Delay(unsigned ms) override {
+    clockMs += ms;
+    Pump(false, false);
+  }
+  void Tone(unsigned) override {}
+};
+
+}  // namespace
+
+void Install() {
+  static HeadlessBackend backend;
+  SetBackend(&backend);
+  SetMousePresent(true);
+}
+
+void QueueEvents(const std::vector<ScriptEvent>& events) {
+  // Idle time counts from the moment there is input to wait for.
+  if (input.queued.empty()) input.lastTakenMs = clockMs;
+  input.queued.insert(input.queued.end(), events.begin(), events.end());
+}
+
+bool EventsPending() {
+  // The event in flight may have been taken since the last poll point noticed.
+  size_t taken = input.inFlight && Taken(input.queued.front(), false) ? 1 : 0;
+  return input.queued.size() > taken;
+}
+
+std::string NextEventWhere() { return input.queued.empty() ? "" : input.queued.front().where; }
+
+void SetIdleMs(uint32_t ms) { input.idleMs = ms; }
+
+uint32_t VirtualMs() { return clockMs; }
+
+void SetInputExhaustedHandler(void (*handler)()) { input.exhausted = handler; }
+
+void SetEventErrorHandler(void (*handler)(const std::string& message)) {
+  input.eventError = handler;
+}
+
+}  // namespace zu::headless

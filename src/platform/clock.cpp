@@ -1,0 +1,27 @@
+#include "platform/clock.h"
+
+#include "platform/backend.h"
+
+namespace zu {
+
+static uint32_t randomState = 1;  // the library's seed before any srand
+
+void delay(unsigned ms) { CurrentBackend().Delay(ms); }
+
+uint32_t ClockMs() {
+  PollPoint();
+  return CurrentBackend().NowMs();
+}
+
+uint32_t BiosTicks() { return static_cast<uint32_t>(uint64_t{ClockMs()} * 182 / 10000); }
+
+uint32_t ClockSeconds() { return CurrentBackend().NowSeconds(); }
+
+int rand() {
+  randomState = randomState * 22695477u + 1u;
+  return static_cast<int>((randomState >> 16) & 0x7FFF);
+}
+
+void srand(unsigned seed) { randomState = seed; }
+
+}  // namespace zu

@@ -1,0 +1,86 @@
+#include "platform/font.h"
+
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace zu {
+
+namespace {
+
+uint8_t glyphs[256][8];
+bool loaded = false;
+
+// The whole file, inflated when it is gzip-compressed (zlib reads plain files as they are).
+bool ReadWhole(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
+  gzFile file = gzopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    error = "cannot open the font file " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  uint8_t chunk[4096];
+  int got;
+  // A console font is a few kilobytes; stop long before something else fills the memory.
+  while ((got = gzread(file, chunk, sizeof chunk)) > 0 && bytes.size() < (1u << 20))
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  bool failed = got < 0;
+  gzclose(file);
+  if (failed) error = "cannot read the font file " + path + ": it is damaged";
+  return !failed;
+}
+
+uint32_t Le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24; }
+
+// Finds the 8 × 8 glyph table in a PSF version 1 or 2 file; nullptr and a reason otherwise.
+const uint8_t* GlyphTable(const std::vector<uint8_t>& f, std::string& what) {
+  if (f.size() >= 4 && f[0] == 0x36 && f[1] == 0x04) {
+    uint32_t count = (f[2] & 1) ? 512 : 256;
+    if (f[3] != 8) what = "its glyphs are " + std::to_string(f[3]) + " rows high, not 8";
+    else if (f.size() < 4 + count * 8) what = "it is shorter than its glyph table";
+    else return f.data() + 4;
+    return nullptr;
+  }
+  if (f.size() >= 32 && Le32(f.data()) == 0x864AB572u) {
+    uint32_t header = Le32(&f[8]), count = Le32(&f[16]), size = Le32(&f[20]);
+    uint32_t height = Le32(&f[24]), width = Le32(&f[28]);
+    if (width != 8 || height != 8 || size != 8)
+      what = "its glyphs are " + std::to_string(width) + " × " + std::to_string(height) + ", not 8 × 8";
+    else if (count < 256) what = "it has fewer than 256 glyphs";
+    else if (header > f.size() || f.size() - header < 256u * 8u) what = "it is shorter than its glyph table";
+    else return f.data() + header;
+    return nullptr;
+  }
+  what = "it is not a PSF console font";
+  return nullptr;
+}
+
+}  // namespace
+
+std::string DefaultFontPath() {
+  const char* overridden = std::getenv("ZU_FONT");
+  if (overridden != nullptr && *overridden != 0) return overridden;
+  return "/usr/share/consolefonts/alt-8x8.psf.gz";
+}
+
+bool LoadFont(const std::string& path, std::string& error) {
+  std::vector<uint8_t> bytes;
+  if (!ReadWhole(path, bytes, error)) return false;
+  std::string what;
+  const uint8_t* table = GlyphTable(bytes, what);
+  if (table == nullptr) {
+    error = "the font file " + path + " cannot be used: " + what;
+    return false;
+  }
+  std::memcpy(glyphs, table, sizeof glyphs);
+  loaded = true;
+  return true;
+}
+
+bool FontLoaded() { return loaded; }
+
+const uint8_t* Glyph(uint8_t ch) { return glyphs[ch]; }
+
+}  // namespace zu

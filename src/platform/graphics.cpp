@@ -1,0 +1,153 @@
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "platform/backend.h"
+#include "platform/graphics.h"
+#include "platform/surface.h"
+
+namespace zu {
+
+namespace surface {
+
+uint8_t pixels[kSurfaceHeight][kScreenWidth];
+DrawingState state;
+static bool changed = false;
+static bool inGraphicsMode = false;
+
+void Touch(long top, long bottom) {
+  if (top <= bottom && top < kScreenHeight && bottom >= 0) changed = true;
+}
+
+}  // namespace surface
+
+using surface::pixels;
+using surface::state;
+
+bool EnterGraphicsMode(std::string& reason) {
+  if (!CurrentBackend().OpenMode(reason)) return false;
+  surface::LoadDefaultPalette();
+  std::memset(pixels, 0, sizeof pixels);
+  state = surface::DrawingState{};
+  surface::inGraphicsMode = true;
+  surface::changed = true;
+  return true;
+}
+
+void restorecrtmode() {
+  if (!surface::inGraphicsMode) return;
+  CurrentBackend().CloseMode();
+  surface::inGraphicsMode = false;
+}
+
+bool InGraphicsMode() { return surface::inGraphicsMode; }
+
+int getmaxx() { return kScreenWidth - 1; }
+int getmaxy() { return kScreenHeight - 1; }
+
+void setcolor(int color) { state.color = static_cast<uint8_t>(color); }
+int getcolor() { return state.color; }
+
+void setfillstyle(int pattern, int color) {
+  // The empty pattern paints the background, which is index 0 on this surface.
+  state.fillColor = pattern == EMPTY_FILL ? 0 : static_cast<uint8_t>(color);
+}
+
+void setlinestyle(int style, unsigned, int) {
+  state.linePattern = style == DOTTED_LINE ? 0xCCCC : 0xFFFF;
+}
+
+void setwritemode(int mode) { state.writeMode = mode == XOR_PUT ? XOR_PUT : COPY_PUT; }
+
+void putpixel(int x, int y, int color) {
+  if (!surface::Inside(x, y)) return;
+  pixels[y][x] = static_cast<uint8_t>(color);
+  surface::Touch(y, y);
+}
+
+int getpixel(int x, int y) { return surface::Inside(x, y) ? pixels[y][x] : 0; }
+
+void bar(int left, int top, int right, int bottom) {
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  if (left < 0) left = 0;
+  if (top < 0) top = 0;
+  if (right >= kScreenWidth) right = kScreenWidth - 1;
+  if (bottom >= kSurfaceHeight) bottom = kSurfaceHeight - 1;
+  if (left > right || top > bottom) return;
+  for (int y = top; y <= bottom; ++y)
+    std::memset(&pixels[y][left], state.fillColor, static_cast<size_t>(right - left + 1));
+  surface::Touch(top, bottom);
+}
+
+namespace {
+
+// One pixel of a line: the pattern bit for its place along the line decides whether it is
+// drawn, the write mode how.
+void PlotLinePixel(long x, long y, long step) {
+  if (!(state.linePattern & (0x8000u >> (step & 15)))) return;
+  if (!surface::Inside(x, y)) return;
+  uint8_t& pixel = pixels[y][x];
+  pixel = state.writeMode == XOR_PUT ? static_cast<uint8_t>(pixel ^ state.color) : state.color;
+  surface::Touch(y, y);
+}
+
+// Bresenham from (x1, y1) to (x2, y2), both ends included; pixels whose place along the line
+// is below `skipFirst` or above the last − `skipLast` are left out (the corners of a
+// rectangle, which its horizontal edges draw).
+void DrawLine(long x1, long y1, long x2, long y2, long skipFirst = 0, long skipLast = 0) {
+  if ((x1 < 0 && x2 < 0) || (y1 < 0 && y2 < 0) || (x1 >= kScreenWidth && x2 >= kScreenWidth) ||
+      (y1 >= kSurfaceHeight && y2 >= kSurfaceHeight))
+    return;
+  long dx = std::labs(x2 - x1), dy = std::labs(y2 - y1);
+  long sx = x1 <= x2 ? 1 : -1, sy = y1 <= y2 ? 1 : -1;
+  long steps = dx > dy ? dx : dy;
+  long error = (dx > dy ? dx : -dy) / 2;
+  long x = x1, y = y1;
+  for (long step = 0; step <= steps; ++step) {
+    if (step >= skipFirst && step <= steps - skipLast) PlotLinePixel(x, y, step);
+    long previous = error;
+    if (previous > -dx) {
+      error -= dy;
+      x += sx;
+    }
+    if (previous < dy) {
+      error += dx;
+      y += sy;
+    }
+  }
+}
+
+}  // namespace
+
+void line(int x1, int y1, int x2, int y2) { DrawLine(x1, y1, x2, y2); }
+
+void rectangle(int left, int top, int right, int bottom) {
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  // Every pixel of the outline is drawn once, so that an exclusive-or rectangle has its
+  // corners in the same colour as its edges.
+  DrawLine(left, top, right, top);
+  if (bottom != top) DrawLine(left, bottom, right, bottom);
+  DrawLine(left, top, left, bottom, 1, 1);
+  if (right != left) DrawLine(right, top, right, bottom, 1, 1);
+}
+
+void moveto(int x, int y) {
+  state.x = x;
+  state.y = y;
+}
+
+void lineto(int x, int y) {
+  DrawLine(state.x, state.y, x, y);
+  moveto(x, y);
+}
+
+int getx() { return state.x; }
+int gety() { return state.y; }
+
+uint8_t* SurfacePixels() { return &pixels[0][0]; }
+bool ScreenChanged() { return surface::changed; }
+void ClearScreenChanged() { surface::changed = false; }
+
+}  // namespace zu

@@ -1,0 +1,173 @@
+#include "platform/headless/script.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+
+#include "platform/cp866.h"
+
+namespace zu::headless {
+
+namespace {
+
+struct KeyName {
+  const char* name;
+  uint8_t code;
+  bool extended;  // delivered as 0 and the scan code
+};
+
+constexpr KeyName kKeys[] = {
+    {"Enter", 13, false},     {"Esc", 27, false},         {"Tab", 9, false},
+    {"Backspace", 8, false},  {"Space", 32, false},       {"Up", 72, true},
+    {"Down", 80, true},       {"Left", 75, true},         {"Right", 77, true},
+    {"Home", 71, true},       {"End", 79, true},          {"PgUp", 73, true},
+    {"PgDn", 81, true},       {"Ins", 82, true},          {"Del", 83, true},
+    {"F1", 59, true},         {"F2", 60, true},           {"F3", 61, true},
+    {"F4", 62, true},         {"F5", 63, true},           {"F6", 64, true},
+    {"F7", 65, true},         {"F8", 66, true},           {"F9", 67, true},
+    {"F10", 68, true},        {"Ctrl+F1", 94, true},      {"Ctrl+F2", 95, true},
+    {"Ctrl+F3", 96, true},    {"Ctrl+F4", 97, true},      {"Ctrl+F5", 98, true},
+    {"Ctrl+F6", 99, true},    {"Ctrl+F7", 100, true},     {"Ctrl+F8", 101, true},
+    {"Ctrl+F9", 102, true},   {"Ctrl+Left", 115, true},   {"Ctrl+Right", 116, true},
+    {"Ctrl+PgUp", 132, true}, {"Ctrl+PgDn", 118, true},
+};
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+// Splits off the first blank-separated word.
+std::string_view NextWord(std::string_view& s) {
+  s = Trim(s);
+  size_t end = s.find_first_of(" \t");
+  std::string_view word = s.substr(0, end);
+  s = end == std::string_view::npos ? std::string_view() : Trim(s.substr(end));
+  return word;
+}
+
+template <typename Int>
+bool ParseInt(std::string_view word, Int& value) {
+  if (word.empty()) return false;
+  auto [end, fault] = std::from_chars(word.data(), word.data() + word.size(), value);
+  return fault == std::errc() && end == word.data() + word.size();
+}
+
+bool Fail(std::string& error, std::string message) {
+  error = std::move(message);
+  return false;
+}
+
+ScriptEvent Make(ScriptEvent::Kind kind) {
+  ScriptEvent event;
+  event.kind = kind;
+  return event;
+}
+
+bool ParseType(std::string_view text, std::vector<ScriptEvent>& events, std::string& error) {
+  if (text.empty()) return Fail(error, "type needs the text to type");
+  for (size_t i = 0; i < text.size();) {
+    int byte = Cp866FromCodePoint(DecodeUtf8(text, i));
+    if (byte < 0) return Fail(error, "the text holds a character that code page 866 lacks");
+    ScriptEvent key = Make(ScriptEvent::Kind::Key);
+    key.bytes.assign(1, static_cast<char>(byte));
+    events.push_back(key);
+  }
+  return true;
+}
+
+bool ParseButtons(std::string_view command, std::string_view rest,
+                  std::vector<ScriptEvent>& events, std::string& error) {
+  std::string_view name = NextWord(rest);
+  int bits = ButtonBits(name);
+  if (bits == 0 || !rest.empty())
+    return Fail(error, std::string(command) + " needs one of left, right, middle, both");
+  ScriptEvent press = Make(ScriptEvent::Kind::Press), release = Make(ScriptEvent::Kind::Release);
+  press.buttons = release.buttons = bits;
+  if (command != "release") events.push_back(press);
+  if (command != "press") events.push_back(release);
+  return true;
+}
+
+}  // namespace
+
+bool KeyNameBytes(std::string_view name, std::string& bytes) {
+  for (const KeyName& key : kKeys) {
+    if (name != key.name) continue;
+    bytes = key.extended ? std::string{'\0', static_cast<char>(key.code)}
+                         : std::string(1, static_cast<char>(key.code));
+    return true;
+  }
+  return false;
+}
+
+int ButtonBits(std::string_view name) {
+  return name == "left" ? 1 : name == "right" ? 2 : name == "middle" ? 4 : name == "both" ? 3 : 0;
+}
+
+bool ParseScriptLine(std::string_view line, std::vector<ScriptEvent>& events, std::string& error) {
+  std::string_view rest = Trim(line);
+  if (rest.empty() || rest.front() == '#') return true;
+  std::string_view command = NextWord(rest);
+  // Typed text is taken as it stands, "#" included; elsewhere "#" starts a comment.
+  if (command == "type") return ParseType(rest, events, error);
+  rest = Trim(rest.substr(0, rest.find('#')));
+  if (command == "key") {
+    ScriptEvent key = Make(ScriptEvent::Kind::Key);
+    std::string_view name = NextWord(rest);
+    if (name.empty()) return Fail(error, "key needs a key name");
+    if (!KeyNameBytes(name, key.bytes) || !rest.empty())
+      return Fail(error, "unknown key name \"" + std::string(name) + "\"");
+    events.push_back(key);
+    return true;
+  }
+  if (command == "press" || command == "release" || command == "click")
+    return ParseButtons(command, rest, events, error);
+  if (command == "mouse") {
+    ScriptEvent motion = Make(ScriptEvent::Kind::Motion);
+    int16_t dx = 0, dy = 0;
+    std::string_view x = NextWord(rest), y = NextWord(rest);
+    if (!ParseInt(x, dx) || !ParseInt(y, dy) || !rest.empty())
+      return Fail(error, "mouse needs two whole numbers of mickeys, -32768 to 32767");
+    motion.dx = dx;
+    motion.dy = dy;
+    events.push_back(motion);
+    return true;
+  }
+  if (command == "wait") {
+    ScriptEvent wait = Make(ScriptEvent::Kind::Wait);
+    if (!ParseInt(NextWord(rest), wait.ms) || !rest.empty())
+      return Fail(error, "wait needs a whole number of milliseconds");
+    events.push_back(wait);
+    return true;
+  }
+  if (command == "shot") {
+    if (rest.empty()) return Fail(error, "shot needs a file name");
+    ScriptEvent shot = Make(ScriptEvent::Kind::Shot);
+    shot.file = std::string(rest);
+    events.push_back(shot);
+    return true;
+  }
+  return Fail(error, "unknown command \"" + std::string(command) +
+                         "\" (key, type, mouse, press, release, click, wait or shot)");
+}
+
+bool ReadScript(const std::string& path, std::vector<ScriptEvent>& events, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Fail(error, path + ": cannot read the script: " + std::strerror(errno));
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    size_t first = events.size();
+    std::string what;
+    if (!ParseScriptLine(line, events, what))
+      return Fail(error, path + ":" + std::to_string(number) + ": " + what);
+    for (size_t i = first; i < events.size(); ++i)
+      events[i].where = path + ":" + std::to_string(number);
+  }
+  if (in.bad()) return Fail(error, path + ": cannot read the script: " + std::strerror(errno));
+  return true;
+}
+
+}  // namespace zu::headless

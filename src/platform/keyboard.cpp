@@ -1,0 +1,46 @@
+#include "platform/keyboard.h"
+
+#include <deque>
+
+#include "platform/backend.h"
+
+namespace zu {
+
+static std::deque<uint8_t> keyQueue;
+static unsigned idleChecks = 0;
+
+bool kbhit() {
+  PollPoint(false);
+  if (!keyQueue.empty()) return true;
+  ++idleChecks;
+  return false;
+}
+
+int getch() {
+  if (keyQueue.empty()) {
+    do {
+      ++idleChecks;
+      PollPoint(true);
+    } while (keyQueue.empty());
+  } else {
+    PollPoint(false);
+  }
+  uint8_t byte = keyQueue.front();
+  keyQueue.pop_front();
+  return byte;
+}
+
+void PushKeyByte(uint8_t byte) { keyQueue.push_back(byte); }
+
+void PushExtendedKey(uint8_t scan) {
+  keyQueue.push_back(0);
+  keyQueue.push_back(scan);
+}
+
+bool KeyQueueEmpty() { return keyQueue.empty(); }
+
+void ClearKeyQueue() { keyQueue.clear(); }
+
+unsigned KeyboardIdleChecks() { return idleChecks; }
+
+}  // namespace zu

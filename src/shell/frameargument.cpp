@@ -1,0 +1,116 @@
+// A frame that another program keeps is named by its System V shared-memory identifier (read
+// as "%i" reads numbers); the program works in that memory without clearing it. A name that is
+// not a number is an image file to load. The program never runs on a frame it could not locate.
+#include "shell/frameargument.h"
+
+#include <sys/shm.h>
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/cp866.h"
+#include "platform/files.h"
+#include "shell/imageframe.h"
+#include "sources/loadsave.h"
+#include "sources/tiff.h"
+#include "ui/messagebox.h"
+
+namespace zu {
+
+namespace {
+
+// The whole argument must read as a number: decimal, "0x" hexadecimal or leading-zero octal.
+bool ReadsAsNumber(const char* arg, long& value) {
+  if (arg[0] == 0 || std::isspace(static_cast<unsigned char>(arg[0]))) return false;
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtol(arg, &end, 0);
+  if (*end != 0) return false;
+  if (errno == ERANGE) value = -1;  // a number, but no segment can carry it
+  return true;
+}
+
+bool AttachSegment(const char* arg, long id, std::string& error) {
+  auto fail = [&](const std::string& why) {
+    error = "zu: shared-memory segment " + std::string(arg) + " " + why;
+    return false;
+  };
+  if (id < 0 || id > INT_MAX) return fail("does not exist");
+  shmid_ds status{};
+  if (shmctl(static_cast<int>(id), IPC_STAT, &status) != 0)
+    return fail("cannot be used: " + std::string(std::strerror(errno)));
+  if (status.shm_segsz < kFrameBytes)
+    return fail("holds " + std::to_string(status.shm_segsz) + " bytes; the frame needs " +
+                std::to_string(kFrameBytes));
+  void* memory = shmat(static_cast<int>(id), nullptr, 0);
+  if (memory == reinterpret_cast<void*>(-1))
+    return fail("cannot be attached: " + std::string(std::strerror(errno)));
+  UseExistingFrame(static_cast<uint8_t*>(memory));
+  RedisplayPending = 8;
+  return true;
+}
+
+bool IsReadableFile(const std::string& cp866Path, std::string& why) {
+  FILE* f = OpenFile(cp866Path.c_str(), "rb");
+  if (f == nullptr) {
+    why = std::strerror(errno);
+    return false;
+  }
+  struct stat info {};
+  bool regular = fstat(fileno(f), &info) == 0 && S_ISREG(info.st_mode);
+  std::fclose(f);
+  if (!regular) why = "not a regular file";
+  return regular;
+}
+
+bool AllocateFrame() {
+  if (AllocImageFrame() != 0) return true;
+  MessageBox("Not free memory"_cp);
+  return false;
+}
+
+bool LoadImageArgument(const char* arg, std::string& error) {
+  std::string path = ProgramPath(arg);
+  std::string why;
+  if (HostPath(path.c_str()) != arg) why = "the name cannot be written in code page 866";
+  if (!why.empty() || !IsReadableFile(path, why)) {
+    error = "zu: \"" + std::string(arg) +
+            "\" is neither a shared-memory segment number nor a readable image file (" + why +
+            ")";
+    return false;
+  }
+  if (!AllocateFrame()) return false;
+  int16_t result = ReadTiff(path.c_str());
+  ReportTiffReadError(result);
+  RedisplayPending = 8;
+  return true;
+}
+
+}  // namespace
+
+bool ProvideImageFrame(int argc, char** argv, std::string& error) {
+  if (argc <= 1) return AllocateFrame();
+  if (argc > 2) {
+    error = "zu: \"" + std::string(argv[2]) +
+            "\" is not understood: only one frame or image may be named, before the switches "
+            "(frame, then /NS, /NN or /NC, then /RGB)";
+    return false;
+  }
+  const char* arg = argv[1];
+  long id = 0;
+  if (ReadsAsNumber(arg, id)) return AttachSegment(arg, id, error);
+  if (arg[0] == '/') {
+    error = "zu: \"" + std::string(arg) +
+            "\" is not a switch in its place (the order is: frame, then /NS, /NN or /NC, then "
+            "/RGB; upper case)";
+    return false;
+  }
+  return LoadImageArgument(arg, error);
+}
+
+}  // namespace zu

@@ -1,0 +1,23 @@
+// The main menu loop: both menu tables, their dispatch, the processing sub-menu, the exit
+// question, and the network camera service as the shell starts and stops it.
+#pragma once
+
+#include "ui/menu.h"
+
+namespace zu {
+
+// Item texts closed by an end entry that remembers the item chosen last.
+extern MenuItem MainMenuItems[9];
+extern MenuItem ProcessingMenuItems[8];
+
+void DrawMenuPanel();
+void DrawMainMenu();  // every item, no highlight
+// Runs the main menu until the exit question is answered "Да".
+void MainLoop();
+
+// The network camera service; the shell remembers whether it runs so that leaving stops it.
+void StartCameraService();
+void StopCameraService();
+bool CameraServiceRunning();
+
+}  // namespace zu

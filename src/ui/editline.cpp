@@ -1,0 +1,169 @@
+// EditLine: the one-line field editor of the input dialog, the parameter editor and the
+// file selector (declared in ui/dialogs.h).
+#include <cstring>
+
+#include "platform/graphics.h"
+#include "shell/help.h"
+#include "shell/keys.h"
+#include "ui/dialogs.h"
+#include "ui/furniture.h"
+#include "ui/layout.h"
+
+namespace zu {
+
+namespace {
+
+constexpr int kLineCopy = 83;  // characters the editor keeps of the caller's text
+
+enum : uint8_t {
+  kNothing = 1, kExtended = 0, kBackspace = 8, kEnter = 13, kEsc = 27, kRightButton = 2,
+  kF1 = 59, kHome = 71, kLeft = 75, kRight = 77, kEnd = 79, kInsert = 82, kDelete = 83,
+};
+
+struct Field {
+  int16_t x, y;
+  char text[kLineCopy + 1];
+  int length;
+};
+
+int CellX(const Field& f, int i) { return f.x + i * CharWidth; }
+
+void ClearCells(const Field& f, int from, int to) {
+  if (to > from) FaceBar(CellX(f, from), f.y - 1, CellX(f, to) - 1, f.y + CharHeight - 1);
+}
+
+void DrawChar(const Field& f, int i, int color) {
+  if (i >= f.length) return;
+  const char one[2] = {f.text[i], 0};
+  setcolor(color);
+  outtextxy(CellX(f, i), f.y, one);
+}
+
+void DrawTail(const Field& f, int from, int color) {
+  setcolor(color);
+  outtextxy(CellX(f, from), f.y, f.text + from);
+}
+
+void DrawCursor(const Field& f, int i) {
+  DrawChar(f, i, HighlightColor);
+  setcolor(LightColor);
+  line(CellX(f, i), f.y + CharHeight - 1, CellX(f, i + 1) - 1, f.y + CharHeight - 1);
+}
+
+void PlainCell(const Field& f, int i) {
+  ClearCells(f, i, i + 1);
+  DrawChar(f, i, TextColor);
+}
+
+// Drawing the old tail in the face colour wipes exactly its glyphs before the text changes.
+void RemoveChar(Field& f, int i) {
+  DrawTail(f, i, FaceColor);
+  std::memmove(f.text + i, f.text + i + 1, static_cast<std::size_t>(f.length - i));
+  --f.length;
+  DrawTail(f, i, TextColor);
+}
+
+void ReplaceAll(Field& f, char c) {
+  DrawTail(f, 0, FaceColor);
+  f.text[0] = c;
+  f.text[1] = 0;
+  f.length = 1;
+  DrawTail(f, 0, TextColor);
+}
+
+// Returns false when the field is full and the character is ignored.
+bool EnterChar(Field& f, int p, char c, bool insert, int longest) {
+  if (f.length >= longest || f.length >= kLineCopy) return false;
+  DrawTail(f, p, FaceColor);
+  if (insert)
+    std::memmove(f.text + p + 1, f.text + p, static_cast<std::size_t>(f.length - p + 1));
+  else if (p == f.length)
+    f.text[p + 1] = 0;
+  f.text[p] = c;
+  f.length = static_cast<int>(std::strlen(f.text));
+  DrawTail(f, p, TextColor);
+  return true;
+}
+
+uint8_t ReadFieldInput() {
+  uint8_t c = kNothing;
+  if (GetKey(1) != 0) c = static_cast<uint8_t>(GetKey(0));
+  if (const uint16_t click = PollMouse(0); click != 0) c = click == kRightButton ? kEsc : kEnter;
+  return c;
+}
+
+}  // namespace
+
+int16_t EditLine(int16_t x, int16_t y, int16_t* cursorWord, char* text, int16_t longest) {
+  Field f{x, y, {}, 0};
+  std::strncpy(f.text, text, kLineCopy);
+  f.length = static_cast<int>(std::strlen(f.text));
+  // -1: the cursor starts at the end and the first character typed replaces the whole text,
+  // until the cursor is first moved.
+  int word = *cursorWord;
+  int p = word >= 0 && word < f.length ? word : f.length;
+  bool insert = true;
+
+  ClearCells(f, 0, p);
+  DrawTail(f, 0, TextColor);
+  DrawCursor(f, p);
+
+  // Enter and the keys the editor leaves to its caller hand the edited text back.
+  auto finish = [&](int16_t key) {
+    PlainCell(f, p);
+    if (key != kEsc) {
+      std::strcpy(text, f.text);
+      if (word >= 0) *cursorWord = static_cast<int16_t>(p);
+    }
+    return key;
+  };
+
+  for (;;) {
+    const uint8_t c = ReadFieldInput();
+    int target = p;
+    switch (c) {
+      case kNothing: break;
+      case kEnter:
+      case kEsc: return finish(c);
+      case kBackspace:
+        if (p > 0) {
+          RemoveChar(f, p - 1);
+          target = p - 1;
+        }
+        break;
+      case kExtended: {
+        const uint8_t scan = static_cast<uint8_t>(GetKey(0));
+        switch (scan) {
+          case kF1: ShowHelp(HelpContext); break;
+          case kHome: target = 0; break;
+          case kEnd: target = f.length; break;
+          case kLeft: target = p - 1; break;
+          case kRight: target = p + 1; break;
+          case kInsert: insert = !insert; break;
+          case kDelete:
+            if (p < f.length) RemoveChar(f, p);
+            break;
+          default: return finish(scan);
+        }
+        break;
+      }
+      default:
+        if (word == -1 && f.length > 0) {
+          ReplaceAll(f, static_cast<char>(c));
+          word = p;
+          target = 1;
+        } else if (EnterChar(f, p, static_cast<char>(c), insert, longest)) {
+          target = p + 1;
+        }
+        break;
+    }
+    if (target != p && target >= 0 && target <= f.length) {
+      word = target;
+      PlainCell(f, p);
+      p = target;
+      DrawCursor(f, p);
+    }
+  }
+}
+
+}  // namespace zu
