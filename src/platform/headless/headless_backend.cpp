@@ -13,12 +13,9 @@ namespace zu::headless {
 
 namespace {
 
-// How often the program must have found the keyboard empty after the previous event before a
-// key is delivered or a shot taken. A program that peeks at a key and then takes it drains the
-// keyboard twice per key and acts on an extended key's scan code one pass of its loop later; a
-// key delivered before that would be read as typed ahead and the earlier one lost. Four checks
-// let the program finish with the previous key and redraw.
-constexpr unsigned kIdleChecks = 4;
+// Checks of an empty keyboard after the previous event before a shot is taken: one pass of a
+// waiting loop for the program to finish reacting, one to redraw, one to spare.
+constexpr unsigned kIdleChecksBeforeShot = 3;
 
 void ExitOnExhaustedInput() { std::exit(3); }
 
@@ -121,14 +118,14 @@ void Pump(bool waiting, bool mayEnd = true) {
     return;
   }
   const ScriptEvent& next = input.queued.front();
-  bool keyboardEvent = next.kind == ScriptEvent::Kind::Key || next.kind == ScriptEvent::Kind::Shot;
-  if (keyboardEvent && !waiting && KeyboardIdleChecks() - input.idleChecksAtTaken < kIdleChecks) return;
   if (next.kind != ScriptEvent::Kind::Shot) {
     Deliver(next);
     return;
   }
-  TakeShot(next);
-  MarkTaken();
+  if (waiting || KeyboardIdleChecks() - input.idleChecksAtTaken >= kIdleChecksBeforeShot) {
+    TakeShot(next);
+    MarkTaken();
+  }
 }
 
 struct HeadlessBackend final : Backend {
@@ -157,10 +154,7 @@ void Install() {
 
 void QueueEvents(const std::vector<ScriptEvent>& events) {
   // Idle time counts from the moment there is input to wait for.
-  if (input.queued.empty()) {
-    input.lastTakenMs = clockMs;
-    input.idleChecksAtTaken = KeyboardIdleChecks();
-  }
+  if (input.queued.empty()) input.lastTakenMs = clockMs;
   input.queued.insert(input.queued.end(), events.begin(), events.end());
 }
 

@@ -13,12 +13,10 @@ namespace zu::headless {
 // Makes the headless backend the current one, with a mouse present.
 void Install();
 
-// Events are delivered one at a time, each at a poll point after the previous one was taken:
-// a key once the keyboard queue is empty again, a button change once the buttons were read,
-// motion once it was read, a wait once its time has passed. Keys and shots also wait until the
-// program is idle: it has found the keyboard empty four times since, or it blocks in getch.
-// Then a key is not taken for one typed ahead, and a shot shows the screen after the program's
-// reaction to the previous event.
+// Events are delivered one at a time, each at the first poll point after the previous one was
+// taken: a key once the keyboard queue is empty again, a button change once the buttons were
+// read, motion once it was read, a wait once its time has passed. A shot is written once the
+// program has polled idle after the previous event.
 void QueueEvents(const std::vector<ScriptEvent>& events);
 bool EventsPending();             // queued events not yet taken
 std::string NextEventWhere();     // where the first of them comes from ("" when none)
