@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/font.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/screenshot.h"
 #include "shell/startup.h"
@@ -158,6 +159,11 @@ int main(int argc, char** argv) {
   if (window != nullptr) zu::SetBackend(window.get());
   else StartHeadless(options);
 
+  std::string error;
+  if (!zu::LoadFont(zu::DefaultFontPath(), error)) {
+    std::fprintf(stderr, "zu: %s\n", error.c_str());
+    return 1;
+  }
   int status = zu::ProgramMain(static_cast<int>(options.programArguments.size()) - 1,
                                options.programArguments.data());
   if (window == nullptr) {
