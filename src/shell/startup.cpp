@@ -8,6 +8,7 @@
 
 #include "objects/settings.h"
 #include "platform/backend.h"
+#include "platform/font.h"
 #include "platform/graphics.h"
 #include "shell/frameargument.h"
 #include "shell/help.h"
@@ -25,6 +26,15 @@ int16_t CameraLive = 1;
 int16_t RgbGrabber = 0;
 
 namespace {
+
+// The 8 × 8 font is read before anything is drawn; without it there is nothing to show.
+bool EnsureFont() {
+  if (FontLoaded()) return true;
+  std::string error;
+  if (LoadFont(DefaultFontPath(), error)) return true;
+  std::fprintf(stderr, "zu: %s\n", error.c_str());
+  return false;
+}
 
 bool EnterMode() {
   std::string reason;
@@ -72,7 +82,7 @@ bool StartUp(int argc, char** argv) {
 }  // namespace
 
 int ProgramMain(int argc, char** argv) {
-  if (!EnterMode()) return 1;
+  if (!EnsureFont() || !EnterMode()) return 1;
   SetLeaveHandler(LeaveOnRequest);
   if (!StartUp(argc, argv)) return 1;
   MainLoop();
