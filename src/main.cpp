@@ -1,3 +1,170 @@
-#include "shell/startup.h"
+// The zu executable: picks the backend from its own options, then runs the program.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
-int main(int argc, char** argv) { return zu::ProgramMain(argc, argv); }
+#include "platform/backend.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/headless/screenshot.h"
+#include "shell/startup.h"
+#ifdef ZU_HAVE_SDL
+#include "platform/sdl/sdl_backend.h"
+#endif
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zu [--headless] [--script FILE] [--screenshot FILE] [--idle-ms N] [--scale N] "
+    "[--help] [program arguments]\n";
+
+constexpr const char* kHelp =
+    "\n"
+    "Starts the image processing laboratory in a window, or headless with the screen in memory.\n"
+    "\n"
+    "  --headless         no window: virtual clock, input from the script, screen to PNG files\n"
+    "  --script FILE      headless input, one event a line (implies --headless):\n"
+    "                       key NAME      Enter Esc Tab Backspace Space Up Down Left Right Home\n"
+    "                                     End PgUp PgDn Ins Del F1…F10 Ctrl+F1…Ctrl+F9\n"
+    "                                     Ctrl+Left Ctrl+Right Ctrl+PgUp Ctrl+PgDn\n"
+    "                       type TEXT     typed character by character (code page 866)\n"
+    "                       mouse DX DY   motion in mickeys\n"
+    "                       press|release|click left|right|middle|both\n"
+    "                       wait MS       virtual time passes with no input\n"
+    "                       shot FILE     the screen as an 8-bit indexed PNG, once the\n"
+    "                                     program is idle after the previous event\n"
+    "                     \"#\" starts a comment (in a type line it is typed).\n"
+    "  --screenshot FILE  headless: the screen as a PNG when the run ends\n"
+    "  --idle-ms N        headless: the run ends after the program has waited N ms of virtual\n"
+    "                     time for input that the script no longer has (default 10000); it\n"
+    "                     ends at once when the program blocks on the keyboard\n"
+    "  --scale N          window: each screen pixel as N × N pixels, 1 to 8 (default 2)\n"
+    "  --help             this text\n"
+    "\n"
+    "Program arguments (a frame address, /NS /NN /NC with an optional C, /RGB with an\n"
+    "optional C) go to the program; \"--\" ends the options.\n"
+    "\n"
+    "Exit status: the program's own when it leaves (0), 1 when it cannot start (no font, no\n"
+    "graphics mode), 2 for bad options, scripts or shots, 3 when a headless run ran out of input.\n"
+    "Environment: ZU_FONT (the 8 × 8 font file), ZU_FARHEAP (far heap budget in bytes).\n";
+
+struct Options {
+  bool headless = false;
+  bool help = false;
+  std::string script, screenshot;
+  unsigned long idleMs = 10000;
+  unsigned long scale = 2;
+  std::vector<char*> programArguments;  // the program name first
+};
+
+[[noreturn]] void BadUsage(const std::string& what) {
+  std::fprintf(stderr, "zu: %s\n%s", what.c_str(), kUsage);
+  std::exit(2);
+}
+
+unsigned long Number(const char* option, const char* text, unsigned long low, unsigned long high) {
+  char* end = nullptr;
+  errno = 0;
+  unsigned long value = std::strtoul(text, &end, 10);
+  if (*text < '0' || *text > '9' || *end != 0 || errno != 0 || value < low || value > high)
+    BadUsage(std::string(option) + " needs a whole number from " + std::to_string(low) + " to " +
+             std::to_string(high) + ", not \"" + text + "\"");
+  return value;
+}
+
+Options ParseOptions(int argc, char** argv) {
+  Options options;
+  options.programArguments.push_back(argv[0]);
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (optionsEnded || arg.empty() || arg[0] != '-') {
+      options.programArguments.push_back(argv[i]);
+      continue;
+    }
+    auto value = [&]() -> const char* {
+      if (i + 1 >= argc) BadUsage(arg + " needs a value");
+      return argv[++i];
+    };
+    if (arg == "--") optionsEnded = true;
+    else if (arg == "--headless") options.headless = true;
+    else if (arg == "--help") options.help = true;
+    else if (arg == "--script") options.script = value();
+    else if (arg == "--screenshot") options.screenshot = value();
+    else if (arg == "--idle-ms") options.idleMs = Number("--idle-ms", value(), 0, UINT32_MAX);
+    else if (arg == "--scale") options.scale = Number("--scale", value(), 1, 8);
+    else BadUsage("unknown option \"" + arg + "\"");
+  }
+  options.programArguments.push_back(nullptr);
+  if (!options.script.empty()) options.headless = true;
+  return options;
+}
+
+std::string screenshotPath;
+
+// The --screenshot of a headless run; a picture that cannot be written fails the run.
+void WriteScreenshot() {
+  std::string error;
+  if (screenshotPath.empty() || zu::headless::WriteScreenPng(screenshotPath, error)) return;
+  std::fprintf(stderr, "zu: %s\n", error.c_str());
+  std::exit(2);
+}
+
+void EndExhaustedRun() {
+  WriteScreenshot();
+  std::exit(3);
+}
+
+void StartHeadless(const Options& options) {
+  if (!options.script.empty()) {
+    std::vector<zu::headless::ScriptEvent> events;
+    std::string error;
+    if (!zu::headless::ReadScript(options.script, events, error)) {
+      std::fprintf(stderr, "zu: %s\n", error.c_str());
+      std::exit(2);
+    }
+    zu::headless::QueueEvents(events);
+  }
+  screenshotPath = options.screenshot;
+  zu::headless::SetIdleMs(static_cast<uint32_t>(options.idleMs));
+  zu::headless::SetInputExhaustedHandler(EndExhaustedRun);
+  zu::headless::Install();
+}
+
+// The window, when this build has one and a display can be opened.
+std::unique_ptr<zu::Backend> OpenWindow([[maybe_unused]] const Options& options) {
+#ifdef ZU_HAVE_SDL
+  std::unique_ptr<zu::Backend> window = zu::MakeSdlBackend(static_cast<int>(options.scale));
+  if (window == nullptr) std::fputs("zu: no display can be opened; running headless\n", stderr);
+  return window;
+#else
+  std::fputs("zu: this build has no window backend; running headless\n", stderr);
+  return nullptr;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options = ParseOptions(argc, argv);
+  if (options.help) {
+    std::printf("%s%s", kUsage, kHelp);
+    return 0;
+  }
+  std::unique_ptr<zu::Backend> window = options.headless ? nullptr : OpenWindow(options);
+  if (window != nullptr) zu::SetBackend(window.get());
+  else StartHeadless(options);
+
+  int status = zu::ProgramMain(static_cast<int>(options.programArguments.size()) - 1,
+                               options.programArguments.data());
+  if (window == nullptr) {
+    if (zu::headless::EventsPending())
+      std::fprintf(stderr, "zu: the program ended before the script was used up (next: %s)\n",
+                   zu::headless::NextEventWhere().c_str());
+    WriteScreenshot();
+  }
+  return status;
+}

@@ -1,13 +1,147 @@
-// Placeholder until this module is built: defaults only.
+// The ObjectBuffer rows of the last image, the object status panel, the reset for a new image
+// and the deletion command.
+#include <cstdio>
+
 #include "objects/objectbuffer.h"
+#include "objects/objectdata.h"
+#include "objects/segment.h"
+#include "objects/settings.h"
+#include "objects/worldvalues.h"
+#include "platform/cp866.h"
+#include "platform/graphics.h"
+#include "pointops/binaryplane.h"
+#include "shell/help.h"
+#include "shell/imageframe.h"
+#include "shell/workwindow.h"
+#include "ui/dialogs.h"
+#include "ui/furniture.h"
+#include "ui/layout.h"
+#include "ui/messagebox.h"
+#include "ui/progressdial.h"
+
 namespace zu {
-void ApplyLimits() {}
-void UpdateObjectBuffer() {}
-void ResetObjectBuffer() {}
-void RestrictObjects() {}
-void DeleteObjects() {}
-void ViewObjects() {}
-int16_t NearestObject(int16_t, int16_t, bool) { return 0; }
-void DrawOutline(int16_t) {}
-void ShowFeatures(int16_t) {}
+
+namespace {
+
+constexpr float kDegreesPerRadian = 57.29578f;
+
+void WriteBufferRow(int16_t row, int16_t k) {
+  const WorldValues w = WorldValuesOf(k);
+  ObjectBuffer[0][row] = w.x;
+  ObjectBuffer[1][row] = w.y;
+  ObjectBuffer[2][row] = w.area;
+  ObjectBuffer[3][row] = w.perimeter;
+  ObjectBuffer[4][row] = static_cast<float>(LastImageTable[4][k] * double(kDegreesPerRadian));
+  ObjectBuffer[5][row] = w.small;
+  ObjectBuffer[6][row] = w.large;
+}
+
+// Recolours every object by its state and copies the stored ones into the buffer rows that
+// follow the committed ones; returns the table area of the stored objects.
+float RecolourAndStore() {
+  float storedArea = 0;
+  int16_t row = CommittedCount;
+  ProgressDial(0, -1);
+  for (int16_t k = 0; k < FoundCount; ++k) {
+    // Marked states belong to the view, which recolours them itself.
+    const uint8_t state = ObjectState[k];
+    if (state == kAccepted || state == kAcceptedBufferFull || state == kRejected)
+      RecolourObject(SeedX[k], SeedY[k], StateGreyLevel(state));
+    if (state == kAccepted) {
+      WriteBufferRow(row++, k);
+      storedArea += LastImageTable[2][k];
+    }
+    ProgressDial(k + 1, FoundCount);
+  }
+  ProgressDial(-1, -1);
+  return storedArea;
+}
+
+void CentredLine(const char* text, int16_t y) {
+  outtextxy((InfoPanelRect.left + InfoPanelRect.right - textwidth(text)) >> 1, y, text);
+}
+
+void DrawBufferStatus(int16_t inBuffer, float storedArea) {
+  const Rect& r = InfoPanelRect;
+  if (inBuffer == 0) {
+    setfillstyle(EMPTY_FILL, 0);
+    bar(r.left, r.top, r.right, r.bottom);
+    return;
+  }
+  Panel(r.left, r.top, r.right, r.bottom, 0);
+  setcolor(TextColor);
+  char text[40];
+  CentredLine("# Objects", r.top + 30);
+  std::snprintf(text, sizeof text, "in buffer: %i", inBuffer);
+  CentredLine(text, r.top + 50);
+  if (AcceptedCount == 0) return;
+  std::snprintf(text, sizeof text, "last image: %i", inBuffer - CommittedCount);
+  CentredLine(text, r.top + 70);
+  const Rect& w = WorkWindow;
+  const float fill = static_cast<float>(double(storedArea) / (w.right - w.left + 1) /
+                                        (w.bottom - w.top + 1));
+  std::snprintf(text, sizeof text, "K_fill: %.4g", fill);
+  CentredLine(text, r.top + 99);
+}
+
+}  // namespace
+
+uint8_t StateGreyLevel(uint8_t state) {
+  switch (state) {
+    case kAccepted: return 255;
+    case kAcceptedBufferFull: return 251;
+    case kRejected: return 253;
+    case kAcceptedMarked: return 254;
+    case kAcceptedBufferFullMarked: return 250;
+    default: return 252;  // kRejectedMarked
+  }
+}
+
+void UpdateObjectBuffer() {
+  float storedArea = 0;
+  if (FoundCount > 0) {
+    RedisplayPending = 8;
+    storedArea = RecolourAndStore();
+  }
+  int32_t inBuffer = int32_t(CommittedCount) + AcceptedCount;
+  if (inBuffer > BufNmb) {
+    inBuffer = BufNmb;
+    MessageBox("Buffer is filled");
+  }
+  DrawBufferStatus(static_cast<int16_t>(inBuffer), storedArea);
+}
+
+void ResetObjectBuffer() {
+  FreeBinaryPlane();
+  FrameBinarized = 0;
+  const int32_t committed = int32_t(CommittedCount) + AcceptedCount;
+  CommittedCount = static_cast<int16_t>(committed > BufNmb ? BufNmb : committed);
+  FoundCount = 0;
+  AcceptedCount = 0;
+  UpdateObjectBuffer();
+  SetLutMode(0);
+}
+
+void DeleteObjects() {
+  if (AcceptedCount + CommittedCount == 0) return;
+  HelpContext = 46;
+  enum { kLastImage, kWholeBuffer };
+  int16_t answer = AcceptedCount != 0 ? kLastImage : kWholeBuffer;
+  if (AcceptedCount != 0 && CommittedCount != 0)
+    answer = AskChoice("Удалить данные:"_cp, {"Последние"_cp, "Весь буфер"_cp}, kLastImage);
+  HelpContext = -2;
+  if (answer < 0) return;
+  if (answer == kLastImage) {
+    if (ImageCount > 0) --ImageCount;
+  } else {
+    ImageCount = 0;
+    CommittedCount = 0;
+  }
+  // The whole buffer includes the last image's objects: they go too, so that nothing is left
+  // for the next update to put back at the start of the buffer.
+  FoundCount = 0;
+  AcceptedCount = 0;
+  UpdateObjectBuffer();
+}
+
 }  // namespace zu

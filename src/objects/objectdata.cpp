@@ -1,12 +1,83 @@
-// Placeholder until this module is built: defaults only.
+// The object tables, their counters and the outline point block.
 #include "objects/objectdata.h"
+
+#include <algorithm>
+
+#include "objects/settings.h"
+#include "platform/farheap.h"
+#include "shell/workwindow.h"
+
 namespace zu {
+
 float* LastImageTable[7];
 float* ObjectBuffer[7];
 int16_t SeedX[kMaxObjects], SeedY[kMaxObjects], BorderCount[kMaxObjects];
 uint8_t ObjectState[kMaxObjects];
 int16_t FoundCount = 0, AcceptedCount = 0, CommittedCount = 0, ImageCount = 0, TablesReady = 0;
+int16_t LastImageRows = 0, ObjectBufferRows = 0;
+
 int16_t* ContourPoints = nullptr;
-int16_t ContourPointCount = 0;
+int32_t ContourPointCount = 0;
 int32_t ContourCapacity = 0;
+
+namespace {
+
+int16_t ClampRows(int16_t rows, int16_t most) { return std::clamp<int16_t>(rows, 0, most); }
+
+void FreeColumns(float** columns) {
+  for (int c = 0; c < 7; ++c) {
+    farfree(columns[c]);
+    columns[c] = nullptr;
+  }
+}
+
+// A zero-row setting still gets one entry per column, so that it reads as an empty table and
+// not as a lack of memory.
+bool AllocColumns(float** columns, int16_t rows) {
+  uint32_t bytes = 4u * static_cast<uint32_t>(std::max<int16_t>(rows, 1));
+  for (int c = 0; c < 7; ++c) {
+    columns[c] = static_cast<float*>(farmalloc(bytes));
+    if (!columns[c]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool AllocObjectTables() {
+  int16_t tableRows = ClampRows(ObjNmb, kMaxObjects);
+  int16_t bufferRows = ClampRows(BufNmb, INT16_MAX);
+  if (!AllocColumns(LastImageTable, tableRows) || !AllocColumns(ObjectBuffer, bufferRows)) {
+    FreeColumns(LastImageTable);
+    FreeColumns(ObjectBuffer);
+    return false;
+  }
+  LastImageRows = tableRows;
+  ObjectBufferRows = bufferRows;
+  return true;
+}
+
+int16_t LastImageLimit() { return std::min(ClampRows(ObjNmb, kMaxObjects), LastImageRows); }
+
+// An outline is a closed walk that never takes the same step (from one pixel to a 4-neighbour)
+// twice, so its moves are bounded by the steps between the pixels inside the painted border:
+// E = 2 · (a · (b − 1) + b · (a − 1)) for an a × b interior. The walk makes at most E + 1 moves
+// counting the virtual first one, and keeps the seed and one point in three.
+bool AllocContourPoints() {
+  int32_t a = std::max(WorkWindow.right - WorkWindow.left - 1, 0);
+  int32_t b = std::max(WorkWindow.bottom - WorkWindow.top - 1, 0);
+  int32_t steps = a > 0 && b > 0 ? 2 * (a * (b - 1) + b * (a - 1)) : 0;
+  int32_t values = 2 * (1 + (steps + 1) / 3);
+  ContourPoints = static_cast<int16_t*>(farmalloc(2u * static_cast<uint32_t>(values)));
+  ContourCapacity = ContourPoints ? values : 0;
+  ContourPointCount = 0;
+  return ContourPoints != nullptr;
+}
+
+void FreeContourPoints() {
+  farfree(ContourPoints);
+  ContourPoints = nullptr;
+  ContourCapacity = 0;
+}
+
 }  // namespace zu

@@ -1,4 +1,5 @@
-// The object tables of the last image, the ObjectBuffer over all images, and their counters.
+// The object tables of the last image, the ObjectBuffer over all images, their counters and
+// the outline points of the current trace.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +23,24 @@ enum ObjectStateValue : uint8_t {
 
 extern int16_t FoundCount, AcceptedCount, CommittedCount, ImageCount, TablesReady;
 
-extern int16_t* ContourPoints;   // x, y pairs
-extern int16_t ContourPointCount;  // number of 16-bit values stored by the last trace
+// Rows the columns were allocated with. ObjNmb and BufNmb may be edited later in the run, so
+// whoever writes a row checks against these, not against the settings.
+extern int16_t LastImageRows, ObjectBufferRows;
+
+// Allocates the fourteen columns (ObjNmb rows, at most kMaxObjects, and BufNmb rows); on
+// failure frees what it had taken and returns false. Does not touch TablesReady.
+bool AllocObjectTables();
+// Rows of the LastImageTable that may be filled now: ObjNmb, taken as kMaxObjects above it,
+// and never more than were allocated.
+int16_t LastImageLimit();
+
+extern int16_t* ContourPoints;     // x, y pairs
+extern int32_t ContourPointCount;  // number of 16-bit values stored by the last trace
 extern int32_t ContourCapacity;    // number of 16-bit values ContourPoints holds
+
+// Takes ContourPoints from the far heap, sized for the longest outline an object inside the
+// current WorkWindow can have; false when the memory cannot be had.
+bool AllocContourPoints();
+void FreeContourPoints();
 
 }  // namespace zu

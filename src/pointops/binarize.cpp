@@ -1,7 +1,155 @@
-// Placeholder until this module is built: defaults only.
+// The binarization command: a threshold cursor over the window's histogram with a two-colour
+// preview through GreyLut; on acceptance the whole frame is packed into the BinaryPlane.
 #include "pointops/binarize.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "objects/settings.h"
+#include "platform/cp866.h"
+#include "platform/graphics.h"
+#include "pointops/binaryplane.h"
+#include "pointops/histogram.h"
+#include "shell/help.h"
+#include "shell/imageframe.h"
+#include "shell/keys.h"
+#include "shell/workwindow.h"
+#include "ui/layout.h"
+#include "ui/messagebox.h"
+#include "ui/progressdial.h"
+
 namespace zu {
+
 int16_t BinThreshold = 127;
-int16_t BinarizeCommand() { return -1; }
-int16_t AutoThreshold(uint16_t*, int16_t&, int16_t&) { return 127; }
+
+namespace {
+
+constexpr int kCursorColor = 8;
+
+void WriteThreshold(int16_t c) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%d", c);
+  setcolor(TextColor);
+  outtextxy((InfoPanelRect.left + InfoPanelRect.right) >> 1, InfoPanelRect.top >> 1, text);
+}
+
+void SelectCursorPen() {
+  setwritemode(XOR_PUT);
+  setcolor(kCursorColor);
+}
+
+void DrawCursor(int16_t level) {
+  const int16_t x = HistogramX(level);
+  line(x, InfoPanelRect.top, x, InfoPanelRect.bottom);
+}
+
+// Below the threshold black (index 0), from it up the adapter's dark grey (index 8).
+void PreviewThreshold(int16_t c) {
+  for (int v = 0; v < 256; ++v) GreyLut[v] = v < c ? 0 : 8;
+}
+
+int16_t ReadKey() {
+  int16_t key = static_cast<int16_t>(PollMouse(0));
+  if (GetKey(1) != 0) key = GetKey(0);
+  return key;
+}
+
+// Moves the cursor until Enter or Esc (or their mouse buttons); returns the key that ended it.
+int16_t MoveCursor(int16_t& c) {
+  const Rect& p = InfoPanelRect;
+  const Rect& w = WorkWindow;
+  bool drawn = false;
+  int16_t d = 0, key;
+  SelectCursorPen();
+  do {
+    key = ReadKey();
+    switch (key) {
+      case 1: key = 13; break;
+      case 2: key = 27; break;
+      case 3: case 4: case 9: case 59:
+        ShowHelp(37);
+        SelectCursorPen();
+        break;
+      case 71: case 72: c -= 16; break;
+      case 79: case 80: c += 16; break;
+      case 75: c -= 1; break;
+      case 77: c += 1; break;
+      default: break;
+    }
+    // Two mickeys make one grey level; the odd one is carried.
+    c += MouseDX >> 1;
+    MouseDX &= 1;
+    c = c < 0 ? 0 : c > 255 ? 255 : c;
+    if (!drawn || c != d) {
+      RedisplayPending = 8;
+      BinThreshold = c;
+      PreviewThreshold(c);
+      if (drawn) DrawCursor(d);
+      DrawCursor(c);
+      d = c;
+      drawn = true;
+      setfillstyle(SOLID_FILL, FaceColor);
+      bar(p.left + 4 * CharWidth, CharHeight, p.right - 4 * CharWidth, p.top - CharHeight);
+      WriteThreshold(c);
+      // The text colour must not become the cursor's: an exclusive-or line in colour 0 would
+      // leave the old cursor on the panel.
+      setcolor(kCursorColor);
+    }
+    // Typed-ahead keys are served first; the picture follows when the user pauses.
+    if (GetKey(1) == 0 && RedisplayPending != 0) ShowImage(w.left, w.top, w.right, w.bottom);
+  } while (key != 13 && key != 27);
+  setwritemode(COPY_PUT);
+  return key;
+}
+
+void PackFrame(int16_t c) {
+  ProgressDial(0, kFrameSize);
+  for (int16_t row = 0; row < kFrameSize; row += 32) {
+    PackBand(row, static_cast<uint8_t>(c), 255);
+    ProgressDial(row + 32, kFrameSize);
+  }
+}
+
+}  // namespace
+
+int16_t BinarizeCommand() {
+  if (!AllocBinaryPlane()) {
+    MessageBox("Not free memory"_cp);
+    return 1;
+  }
+  uint8_t savedLut[256];
+  std::memcpy(savedLut, GreyLut, sizeof savedLut);
+  MouseDX = 0;
+  int16_t c = BinThreshold;
+
+  ClearInfoPanel();
+  setwritemode(COPY_PUT);
+  DrawHistogram(WindowHistogram, ComputeWindowHistogram(WindowHistogram));
+  int16_t peak = 0, halfWidth = 1;
+  if (ThrOfs != 0) c = AutoThreshold(WindowHistogram, peak, halfWidth);
+
+  DrawInfoStrip();
+  settextjustify(CENTER_TEXT, CENTER_TEXT);
+  WriteThreshold(c);
+
+  const int16_t key = MoveCursor(c);
+  const Rect& w = WorkWindow;
+  if (key == 13 && RedisplayPending != 0) ShowImage(w.left, w.top, w.right, w.bottom);
+  CloseInfoPanel();
+  std::memcpy(GreyLut, savedLut, sizeof savedLut);
+
+  if (key == 27) {
+    FreeBinaryPlane();
+    return -1;
+  }
+  if (ThrOfs != 0) {
+    // The offset that would have proposed the accepted threshold on this histogram.
+    const int16_t distance = BgrLvl != 0 ? peak - c : c - peak;
+    ThrOfs = static_cast<float>(double(distance) / halfWidth);
+    WriteSettingsFile(ParamTable);
+  }
+  PackFrame(c);
+  return 0;
+}
+
 }  // namespace zu

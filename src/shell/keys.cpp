@@ -22,7 +22,7 @@ int16_t MacroLength = 0;
 namespace {
 
 constexpr int16_t kMacroCapacity = sizeof MacroBuffer;
-constexpr int kF1Help = 127;  // the topic Ctrl+F1 shows wherever keys go through GetKey
+constexpr int kCtrlF1Topic = 127;  // the topic Ctrl+F1 shows wherever keys go through GetKey
 
 enum : int16_t {
   kF2 = 60, kF9 = 67, kCtrlF1 = 94, kCtrlF2 = 95, kCtrlF9 = 102,
@@ -33,6 +33,10 @@ struct Key {
   bool extended;
 };
 
+// Set when a get has returned the 0 of an extended key: the next call owes the caller the
+// scan code, and no key typed meanwhile may take its place.
+bool scanOwed = false;
+
 bool IsReplayKey(const Key& k) { return k.extended && k.code >= kF2 && k.code <= kF9; }
 
 // One key from the console: an extended key is a 0 byte followed by its scan code.
@@ -40,6 +44,15 @@ Key ReadConsoleKey() {
   const int byte = getch();
   if (byte == 0) return {static_cast<int16_t>(getch()), true};
   return {static_cast<int16_t>(byte), false};
+}
+
+// kbhit is the poll point where the platform takes new input in; a get that already holds a
+// key does not poll, so the key the caller was promised by its peek stays the one delivered.
+// Then every key typed ahead is read and only the last one counts.
+void TakeTypedAhead(Key& key, bool peek) {
+  if (peek || key.code == 0) kbhit();
+  if (scanOwed) return;
+  while (!KeyQueueEmpty()) key = ReadConsoleKey();
 }
 
 void MacroName(int number, char (&name)[16]) { std::snprintf(name, sizeof name, "zu._f%i", number); }
@@ -81,7 +94,7 @@ void HandleHotKey(Key& key) {
     PendingKey = 0;
     key = {0, false};
   } else if (key.code == kCtrlF1) {
-    ShowHelp(kF1Help);
+    ShowHelp(kCtrlF1Topic);
     key = {0, false};
   } else if (key.code >= kCtrlF2 && key.code <= kCtrlF9) {
     if (MacroPos > 0) {
@@ -137,8 +150,7 @@ int16_t GetKey(int16_t mode) {
   Key key;
   for (;;) {
     key = {PendingKey, ExtendedPending != 0};
-    // Only the last key typed ahead counts.
-    while (kbhit()) key = ReadConsoleKey();
+    TakeTypedAhead(key, mode > 0);
     HandleHotKey(key);
     const bool chained = MacroLength != 0 && ReplayStep(key);
     PendingKey = key.code;
@@ -158,6 +170,7 @@ int16_t GetKey(int16_t mode) {
   } else if (MacroPos != 0) {
     Record(key);
   }
+  scanOwed = key.extended;
   if (key.extended) {
     PendingKey = key.code;
     ExtendedPending = 0;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/graphics.h"
 
 namespace zu::test {
@@ -29,7 +30,22 @@ class ScreenTest : public PlatformTest {
   void SetUp() override;
 };
 
-struct InputExhausted {};  // thrown when the program waits for input the test did not queue
+struct InputExhausted {};
+
+// A backend that cannot provide the graphics mode and gives `reason` (tests of start-up).
+struct RefusingBackend final : Backend {
+  std::string reason = "no display";
+  bool OpenMode(std::string& why) override {
+    why = reason;
+    return false;
+  }
+  void CloseMode() override {}
+  void Poll(bool) override {}
+  uint32_t NowMs() override { return 0; }
+  uint32_t NowSeconds() override { return 0; }
+  void Delay(unsigned) override {}
+  void Tone(unsigned) override {}
+};  // thrown when the program waits for input the test did not queue
 
 // Input, in the headless script's words: "Enter", "Esc", "Up", "F1", "Ctrl+F2", …
 void QueueKey(const std::string& name);
@@ -53,5 +69,16 @@ void FillFrame(uint8_t value);  // every byte of the ImageFrame
 void WriteFile(const std::string& name, const std::string& bytes);
 std::string ReadFile(const std::string& name);
 uint32_t VirtualMs();
+
+// A PNG file as written by shots: size, bit depth, whether indexed, palette and pixels.
+struct PngImage {
+  unsigned width = 0, height = 0;
+  int depth = 0;
+  bool indexed = false;
+  struct Colour { uint8_t red, green, blue; };
+  std::vector<Colour> palette;
+  std::vector<uint8_t> pixels;  // row-major, one byte a pixel for 8-bit files
+};
+PngImage ReadPng(const std::string& path);  // a test failure and an empty image when missing
 
 }  // namespace zu::test

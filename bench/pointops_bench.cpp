@@ -1,0 +1,81 @@
+// The full-frame point operations, one call per iteration, on a frame with every grey level.
+#include <benchmark/benchmark.h>
+
+#include "pointops/binaryplane.h"
+#include "pointops/filters.h"
+#include "pointops/histogram.h"
+#include "pointops/transform.h"
+#include "shell/imageframe.h"
+#include "shell/workwindow.h"
+
+namespace zu {
+namespace {
+
+void PaintFrame() {
+  if (ImageFrame == nullptr) AllocImageFrame();
+  for (int y = 0; y < 512; ++y)
+    for (int x = 0; x < 512; ++x) ImageFrame[512 * y + x] = static_cast<uint8_t>((x * 37) ^ (y * 11));
+  WorkWindow = {0, 0, 511, 511};
+}
+
+void BM_Histogram(benchmark::State& state) {
+  PaintFrame();
+  for (auto _ : state) benchmark::DoNotOptimize(ComputeWindowHistogram(WindowHistogram));
+}
+BENCHMARK(BM_Histogram);
+
+void BM_Pack(benchmark::State& state) {
+  PaintFrame();
+  AllocBinaryPlane();
+  for (auto _ : state) {
+    for (int16_t row = 0; row < 512; row += 32) PackBand(row, 127, 255);
+    benchmark::DoNotOptimize(BinaryPlane[100]);
+  }
+}
+BENCHMARK(BM_Pack);
+
+void BM_Quantize(benchmark::State& state) {
+  PaintFrame();
+  for (auto _ : state) {
+    Quantize(50);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_Quantize);
+
+void BM_Sample(benchmark::State& state) {
+  PaintFrame();
+  for (auto _ : state) {
+    Sample(0, 512);  // blocks of one pixel: the most blocks and dial steps there are
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_Sample);
+
+void Equalize(benchmark::State& state, void (*build)(int8_t*, uint8_t)) {
+  PaintFrame();
+  static int8_t map[128 * 128];
+  for (auto _ : state) {
+    build(map, FrameMean());
+    SubtractMap(map);
+    benchmark::ClobberMemory();
+  }
+}
+void BM_Equalize64(benchmark::State& state) { Equalize(state, BuildMap64); }
+void BM_Equalize128(benchmark::State& state) { Equalize(state, BuildMap128); }
+BENCHMARK(BM_Equalize64);
+BENCHMARK(BM_Equalize128);
+
+void BM_Suppress(benchmark::State& state) {
+  PaintFrame();
+  for (auto _ : state) {
+    SuppressWindow(10);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_Suppress);
+
+}  // namespace
+}  // namespace zu
+
+BENCHMARK_MAIN();

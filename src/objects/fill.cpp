@@ -1,0 +1,151 @@
+// The depth-first fills: an explicit stack of direction bytes, the pixels themselves as the
+// visited marks, and the swap file for a path longer than the stack.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "objects/features.h"
+#include "objects/objectdata.h"
+#include "objects/segment.h"
+#include "platform/cp866.h"
+#include "platform/farheap.h"
+#include "shell/imageframe.h"
+#include "ui/messagebox.h"
+
+namespace zu {
+
+namespace {
+
+// Directions in the order they are tried (right, down, left, up), the byte each leaves on the
+// stack and in the swap file, and its step in the frame.
+constexpr int kDx[4] = {1, 0, -1, 0};
+constexpr int kDy[4] = {0, 1, 0, -1};
+constexpr int kOffset[4] = {1, kFrameSize, -1, -kFrameSize};
+constexpr uint8_t kCode[4] = {1, 32, 255, 224};
+
+constexpr std::array<uint8_t, 256> kDirectionOfCode = [] {
+  std::array<uint8_t, 256> direction{};
+  for (uint8_t d = 0; d < 4; ++d) direction[kCode[d]] = d;
+  return direction;
+}();
+
+constexpr uint32_t kLargestStackBlock = 65551;
+constexpr uint32_t kStackAlignment = 16;
+// RecolourObject does not ask for the command's 100 bytes, only for a stack of one byte.
+constexpr uint32_t kLeastFreeForRecolour = kStackAlignment + 1;
+
+void AddToSums(MomentSums& sums, uint64_t x, uint64_t y) {
+  sums.n += 1;
+  sums.sx += x;
+  sums.sxx += x * x;
+  sums.sy += y;
+  sums.syy += y * y;
+  sums.sxy += x * y;
+}
+
+// The first direction from d on whose neighbour of p (at x, y) has the level, or 4. What lies
+// beyond the frame's edge never has it, should the window's border have been painted over.
+int NextDirection(const uint8_t* p, int x, int y, uint8_t level, int d) {
+  switch (d) {
+    case 0:
+      if (x < kFrameSize - 1 && p[1] == level) return 0;
+      [[fallthrough]];
+    case 1:
+      if (y < kFrameSize - 1 && p[kFrameSize] == level) return 1;
+      [[fallthrough]];
+    case 2:
+      if (x > 0 && p[-1] == level) return 2;
+      [[fallthrough]];
+    case 3:
+      if (y > 0 && p[-kFrameSize] == level) return 3;
+      [[fallthrough]];
+    default:
+      return 4;
+  }
+}
+
+// Sets the 4-connected region of the seed's level to value, depth first. With sums, the
+// pixels at an odd depth of the path are summed: every step changes a pixel's checkerboard
+// colour, so they are the pixels whose colour is not the seed's, however the path ran and
+// whichever part of it lay in the swap file.
+// False when the swap file failed; "Flood error" has then been shown.
+bool Flood(int x, int y, uint8_t value, uint8_t* stack, uint16_t capacity, MomentSums* sums) {
+  uint8_t* p = ImageFrame + kFrameSize * y + x;
+  const uint8_t level = *p;
+  if (level == value) return true;
+  *p = value;
+  const int seedColour = (x + y) & 1;
+  uint32_t depth = 0;
+  bool ok = true;
+  int d = 0;
+  while (ok) {
+    d = NextDirection(p, x, y, level, d);
+    if (d < 4) {
+      p += kOffset[d];
+      x += kDx[d];
+      y += kDy[d];
+      *p = value;
+      stack[depth++] = kCode[d];
+      if (sums && ((x + y) & 1) != seedColour) AddToSums(*sums, x, y);
+      if (depth == capacity) {
+        ok = PushStackBlock(stack, capacity) == 0;
+        depth = 0;
+      }
+      d = 0;
+      continue;
+    }
+    if (depth == 0) {
+      int16_t taken = PopStackBlock(stack, capacity);
+      if (taken <= 0) {
+        ok = taken == 0;
+        break;
+      }
+      depth = capacity;
+    }
+    d = kDirectionOfCode[stack[--depth]];
+    p -= kOffset[d];
+    x -= kDx[d];
+    y -= kDy[d];
+    ++d;
+  }
+  CloseSwapFile();
+  if (!ok) MessageBox("Flood error"_cp);
+  return ok;
+}
+
+}  // namespace
+
+bool TakeFillStack(uint32_t leastFree, void*& block, uint8_t*& stack, uint16_t& capacity) {
+  uint32_t bytes = std::min(farcoreleft(), kLargestStackBlock);
+  block = bytes >= leastFree ? farmalloc(bytes) : nullptr;
+  if (!block) return false;
+  uintptr_t start = reinterpret_cast<uintptr_t>(block);
+  stack = static_cast<uint8_t*>(block) + (-start & (kStackAlignment - 1));
+  capacity = static_cast<uint16_t>(bytes - kStackAlignment);
+  return true;
+}
+
+int16_t FillObject(uint8_t* stack, uint16_t capacity) {
+  MomentSums sums{};
+  if (!Flood(ContourPoints[0], ContourPoints[1], 255, stack, capacity, &sums) || sums.n < 2)
+    return 0;
+  int16_t limit = LastImageLimit();
+  if (FoundCount >= limit) return 1;
+  float row[7];
+  MeasureObject(sums, ContourPoints, ContourPointCount / 2, row);
+  for (int c = 0; c < 7; ++c) LastImageTable[c][FoundCount] = row[c];
+  ++FoundCount;
+  return FoundCount >= limit;
+}
+
+void RecolourObject(int16_t x, int16_t y, uint8_t value) {
+  if (ImageFrame[kFrameSize * y + x] == value) return;
+  void* block;
+  uint8_t* stack;
+  uint16_t capacity;
+  if (!TakeFillStack(kLeastFreeForRecolour, block, stack, capacity)) return;
+  Flood(x, y, value, stack, capacity, nullptr);
+  farfree(block);
+}
+
+}  // namespace zu

@@ -1,0 +1,102 @@
+// What the object view draws: the cursor cross, an object's outline and the feature panel.
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "objects/objectbuffer.h"
+#include "objects/objectdata.h"
+#include "objects/segment.h"
+#include "objects/settings.h"
+#include "objects/statistics.h"
+#include "objects/worldvalues.h"
+#include "platform/graphics.h"
+#include "shell/workwindow.h"
+#include "ui/furniture.h"
+#include "ui/layout.h"
+
+namespace zu {
+
+namespace {
+
+struct ScreenPoint {
+  int16_t x, y;
+};
+
+// The point of the image area that shows frame position (x, y) of the WorkWindow.
+ScreenPoint ScreenPointOf(int16_t x, int16_t y) {
+  const Rect& w = WorkWindow;
+  const int32_t sx = (int32_t(x - w.left) * 480 + 240) / (w.right - w.left + 1);
+  const int32_t sy = (int32_t(y - w.top) * (getmaxy() + 1) + 240) / (w.bottom - w.top + 1);
+  return {static_cast<int16_t>(sx), static_cast<int16_t>(sy)};
+}
+
+ScreenPoint ContourPointOnScreen(int32_t i) {
+  return ScreenPointOf(ContourPoints[2 * i], ContourPoints[2 * i + 1]);
+}
+
+// The nine values the view shows for object k, in the order of the feature names.
+void ViewValues(int16_t k, float values[9]) {
+  constexpr double pi = std::numbers::pi;
+  const WorldValues w = WorldValuesOf(k);
+  const double area = LastImageTable[2][k];
+  const double radius = std::sqrt(area / pi);
+  const double shape = LastImageTable[3][k] / radius / pi / 2;
+  values[0] = w.x;
+  values[1] = w.y;
+  values[2] = w.area;
+  values[3] = w.perimeter;
+  values[4] = static_cast<float>(radius * Scale);
+  values[5] = static_cast<float>(shape < 1 ? 1 : shape);
+  values[6] = static_cast<float>((LastImageTable[4][k] - double(Direct)) * 180 / pi);
+  values[7] = w.small;
+  values[8] = w.large;
+}
+
+}  // namespace
+
+void DrawCursor(int16_t x, int16_t y) {
+  const ScreenPoint p = ScreenPointOf(x, y);
+  line(p.x - 3, p.y, p.x + 3, p.y);
+  line(p.x, p.y - 3, p.x, p.y + 3);
+}
+
+void DrawOutline(int16_t k) {
+  TraceContour(SeedX[k], SeedY[k], k);
+  const int32_t points = ContourPointCount / 2;
+  if (points == 0) return;
+  const ScreenPoint last = ContourPointOnScreen(points - 1);
+  moveto(last.x, last.y);
+  for (int32_t i = points - 2; i >= 0; --i) {
+    const ScreenPoint p = ContourPointOnScreen(i);
+    lineto(p.x, p.y);
+  }
+}
+
+// Leaves the current colour as it found it: the view draws its cross and outlines in between.
+void ShowFeatures(int16_t k) {
+  const Rect& r = InfoPanelRect;
+  const int16_t valueX = (r.left + r.right + 8) >> 1;
+  auto rowY = [&r](int16_t i) {
+    return static_cast<int16_t>((i + 1) * (r.bottom - r.top) / 10 + r.top - (CharHeight >> 1));
+  };
+  const int savedColor = getcolor();
+  if (k < 0) {
+    Panel(r.left, r.top, r.right, r.bottom, 0);
+    setcolor(TextColor);
+    for (int16_t i = 0; i < 9; ++i) outtextxy(r.left + 12, rowY(i), FeatureList[i].text);
+  } else {
+    setfillstyle(SOLID_FILL, FaceColor);
+    bar(valueX, r.top + 4, r.right - 4, r.bottom - 4);
+    float values[9];
+    ViewValues(k, values);
+    setcolor(TextColor);
+    for (int16_t i = 0; i < 9; ++i) {
+      char text[24];
+      std::snprintf(text, sizeof text, "%.4g", values[i]);
+      outtextxy(valueX, rowY(i), text);
+    }
+  }
+  setcolor(savedColor);
+}
+
+}  // namespace zu

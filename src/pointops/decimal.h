@@ -1,0 +1,14 @@
+// Typed numbers: the first decimal integer of a dialog's text, as "%d" reads it.
+#pragma once
+
+#include <cstdint>
+
+namespace zu {
+
+// False when the text holds no number; `value` is then untouched.
+bool ReadDecimal(const char* text, long& value);
+// Stores the number when there is one that a signed 16-bit variable can hold; otherwise the
+// variable keeps its value.
+void ReadInt16(const char* text, int16_t& variable);
+
+}  // namespace zu

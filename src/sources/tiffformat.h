@@ -1,0 +1,71 @@
+// What the TIFF reader and writer share: the tags and field types of the subset, little-endian
+// numbers, and the transfers of pixel rows between a file and the frame or the binary plane.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include "shell/imageframe.h"
+#include "ui/progressdial.h"
+
+namespace zu::tiff {
+
+enum Tag : uint16_t {
+  kSubfileType = 255,
+  kImageWidth = 256,
+  kImageLength = 257,
+  kBitsPerSample = 258,
+  kCompression = 259,
+  kPhotometric = 262,
+  kStripOffsets = 273,
+  kSamplesPerPixel = 277,
+  kStripByteCounts = 279,
+};
+
+enum FieldType : uint16_t { kShort = 3, kLong = 4 };
+
+inline constexpr int kMaxSide = 512;
+inline constexpr int kPlaneRowBytes = 64;  // bytes of one BinaryPlane row
+inline constexpr int kHeaderBytes = 86;
+inline constexpr int kEntryBytes = 12;
+inline constexpr int kFramePieces = 16;
+inline constexpr std::size_t kFramePieceBytes = kFrameBytes / kFramePieces;
+
+constexpr uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+constexpr uint32_t Get32(const uint8_t* p) {
+  return static_cast<uint32_t>(Get16(p)) | static_cast<uint32_t>(Get16(p + 2)) << 16;
+}
+inline void Put16(uint8_t* p, uint16_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+}
+inline void Put32(uint8_t* p, uint32_t v) {
+  Put16(p, static_cast<uint16_t>(v));
+  Put16(p + 2, static_cast<uint16_t>(v >> 16));
+}
+
+// One fread or fwrite that must move every byte.
+using Transfer = bool (*)(FILE* file, uint8_t* bytes, std::size_t count);
+inline bool ReadAll(FILE* file, uint8_t* bytes, std::size_t count) {
+  return std::fread(bytes, 1, count, file) == count;
+}
+inline bool WriteAll(FILE* file, uint8_t* bytes, std::size_t count) {
+  return std::fwrite(bytes, 1, count, file) == count;
+}
+
+// The whole ImageFrame in 16 pieces of 16384 bytes, the dial advancing after each piece.
+// Returns false at the first short transfer, with the dial closed.
+inline bool MoveFrameInPieces(FILE* file, Transfer move) {
+  ProgressDial(0, kFramePieces);
+  for (int i = 0; i < kFramePieces; ++i) {
+    if (!move(file, ImageFrame + i * kFramePieceBytes, kFramePieceBytes)) {
+      ProgressDial(kFramePieces, kFramePieces);
+      return false;
+    }
+    ProgressDial(i + 1, kFramePieces);
+  }
+  return true;
+}
+
+}  // namespace zu::tiff

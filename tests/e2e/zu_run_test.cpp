@@ -1,0 +1,113 @@
+// The zu binary run headless: options, scripts, shots and exit statuses as a caller sees them.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "zu_test.h"
+
+namespace zu::test {
+namespace {
+
+struct RunResult {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs the binary in the current (temporary) directory; `environment` is put before it.
+RunResult RunZu(const std::string& arguments, const std::string& environment = "") {
+  std::string command = environment + " " + ZU_BINARY + " " + arguments +
+                        " >stdout.txt 2>stderr.txt </dev/null";
+  int raw = std::system(command.c_str());
+  RunResult run;
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.out = ReadFile("stdout.txt");
+  run.err = ReadFile("stderr.txt");
+  return run;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+using ZuRun = PlatformTest;
+
+TEST_F(ZuRun, HelpExplainsEveryOption) {
+  RunResult run = RunZu("--help");
+  EXPECT_EQ(run.status, 0);
+  for (const char* option : {"--headless", "--script", "--screenshot", "--idle-ms", "--scale", "--help"})
+    EXPECT_TRUE(Contains(run.out, option)) << option;
+}
+
+TEST_F(ZuRun, BadOptionsGiveUsageAndStatusTwo) {
+  struct Case {
+    const char* arguments;
+    const char* says;
+  } cases[] = {
+      {"--frobnicate", "unknown option \"--frobnicate\""},
+      {"-x", "unknown option \"-x\""},
+      {"--headless --script", "--script needs a value"},
+      {"--headless --idle-ms soon", "--idle-ms needs a whole number"},
+      {"--headless --idle-ms -5", "--idle-ms needs a whole number"},
+      {"--scale 0", "--scale needs a whole number from 1 to 8"},
+      {"--scale 9", "--scale needs a whole number from 1 to 8"},
+  };
+  for (const Case& c : cases) {
+    RunResult run = RunZu(c.arguments);
+    EXPECT_EQ(run.status, 2) << c.arguments;
+    EXPECT_TRUE(Contains(run.err, c.says)) << c.arguments << " → " << run.err;
+    EXPECT_TRUE(Contains(run.err, "usage: zu")) << c.arguments;
+  }
+}
+
+TEST_F(ZuRun, BadScriptsNameTheFileAndTheLine) {
+  WriteFile("tour.zus", "# a tour\nwait 10\nkey Return\n");
+  RunResult run = RunZu("--script tour.zus --screenshot last.png");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_TRUE(Contains(run.err, "tour.zus:3: unknown key name \"Return\"")) << run.err;
+  EXPECT_FALSE(std::filesystem::exists("last.png"));
+
+  run = RunZu("--script missing.zus");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_TRUE(Contains(run.err, "missing.zus: cannot read the script")) << run.err;
+
+  WriteFile("shot.zus", "shot no/such/dir/a.png\n");
+  run = RunZu("--script shot.zus");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_TRUE(Contains(run.err, "shot.zus:1: cannot write no/such/dir/a.png")) << run.err;
+}
+
+TEST_F(ZuRun, AShotIsAnIndexedPngWithTheProgramsPalette) {
+  WriteFile("look.zus", "shot first.png\nwait 100\n");
+  RunResult run = RunZu("--script look.zus --screenshot last.png");
+  EXPECT_EQ(run.status, 3) << run.err;  // the script ran out while the program waited
+  for (const char* name : {"first.png", "last.png"}) {
+    PngImage png = ReadPng(name);
+    EXPECT_EQ(png.width, 640u) << name;
+    EXPECT_EQ(png.height, 480u) << name;
+    EXPECT_TRUE(png.indexed) << name;
+    EXPECT_EQ(png.depth, 8) << name;
+    ASSERT_EQ(png.palette.size(), 256u) << name;
+    // The panel face (24, 36, 40) and the grey ramp, 6-bit levels scaled to 8 bits.
+    EXPECT_EQ(png.palette[7].red, 97);
+    EXPECT_EQ(png.palette[7].green, 146);
+    EXPECT_EQ(png.palette[7].blue, 162);
+    EXPECT_EQ(png.palette[64 + 63].red, 255);
+    EXPECT_EQ(png.palette[64 + 21].green, 85);
+  }
+}
+
+TEST_F(ZuRun, WithoutInputTheRunEndsWithStatusThreeAndItsScreenshot) {
+  RunResult run = RunZu("--headless --screenshot end.png --idle-ms 50");
+  EXPECT_EQ(run.status, 3) << run.err;
+  EXPECT_EQ(ReadPng("end.png").width, 640u);
+}
+
+TEST_F(ZuRun, AMissingFontStopsTheStartWithItsPath) {
+  RunResult run = RunZu("--headless", "ZU_FONT=/nonexistent/zu-font.psf.gz");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Contains(run.err, "/nonexistent/zu-font.psf.gz")) << run.err;
+}
+
+}  // namespace
+}  // namespace zu::test

@@ -1,0 +1,229 @@
+#include "shell/keys.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/farheap.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "shell/help.h"
+#include "ui/layout.h"
+#include "zu_test.h"
+
+namespace zu {
+namespace {
+
+using namespace test;
+using namespace std::string_literals;
+
+// The polling form every dialog uses: peek until a key is there, then take it.
+int16_t TakeKey() {
+  while (GetKey(1) == 0) {
+  }
+  return GetKey(0);
+}
+
+std::vector<int16_t> TakeKeys(int count) {
+  std::vector<int16_t> keys;
+  for (int i = 0; i < count; ++i) keys.push_back(TakeKey());
+  return keys;
+}
+
+// A hot key that opens a window (a message or help), the key that closes the window, and then
+// a character for the caller, each given time to be seen on its own.
+void QueueHotKeyAndDismiss(const char* hotKey, const char* closeKey, const char* next) {
+  QueueKey(hotKey);
+  QueueWait(50);
+  QueueKey(closeKey);
+  QueueWait(50);
+  QueueText(next);
+}
+
+bool Exists(const std::string& name) { return access(name.c_str(), F_OK) == 0; }
+
+TEST_F(ScreenTest, ExtendedKeysArriveInTwoCallsAndPeekLeavesThemPending) {
+  QueueKey("Up");
+  QueueText("a");
+  int16_t peeked = 0;
+  while ((peeked = GetKey(1)) == 0) {
+  }
+  EXPECT_EQ(peeked, -1);
+  EXPECT_EQ(GetKey(0), 0);
+  EXPECT_EQ(GetKey(1), 72);  // the scan code comes without waiting
+  EXPECT_EQ(GetKey(0), 72);
+  EXPECT_EQ(TakeKey(), 'a');
+}
+
+TEST_F(ScreenTest, OnlyTheLastKeyTypedAheadCounts) {
+  // Typed while the program was busy: both wait in the console before GetKey looks.
+  PushKeyByte('x');
+  PushExtendedKey(80);
+  PushKeyByte('y');
+  EXPECT_EQ(GetKey(0), 'y');
+}
+
+TEST_F(ScreenTest, RecordingWritesTheKeysAsTheConsoleDeliveredThem) {
+  QueueKey("Ctrl+F2");
+  QueueText("a");
+  QueueKey("Up");
+  QueueKey("Ctrl+F2");
+  QueueText("z");
+  EXPECT_EQ(TakeKeys(4), (std::vector<int16_t>{'a', 0, 72, 'z'}));
+  EXPECT_EQ(ReadFile("zu._f2"), "a\0\x48"s);
+  EXPECT_EQ(MacroPos, 0);
+}
+
+TEST_F(ScreenTest, ReplayDeliversTheMacroAndEndsWithIt) {
+  WriteFile("zu._f3", "x\0\x48"s);
+  QueueKey("F3");
+  QueueWait(100);
+  QueueText("q");
+  EXPECT_EQ(TakeKeys(4), (std::vector<int16_t>{'x', 0, 72, 'q'}));
+  EXPECT_EQ(MacroLength, 0);
+  EXPECT_EQ(MacroPos, 0);
+}
+
+TEST_F(ScreenTest, AnFKeyInsideAMacroChainsAndNeverReturns) {
+  WriteFile("zu._f2", "a\0\x3F" "b"s);  // F5 in the middle
+  WriteFile("zu._f5", "c");
+  QueueKey("F2");
+  QueueWait(100);
+  QueueText("z");
+  EXPECT_EQ(TakeKeys(3), (std::vector<int16_t>{'a', 'c', 'z'}));
+}
+
+TEST_F(ScreenTest, ATypedKeyStopsTheReplay) {
+  WriteFile("zu._f4", "abcdef");
+  QueueKey("F4");
+  QueueText("z");  // arrives while the first macro key is delivered
+  QueueWait(100);
+  QueueText("q");
+  EXPECT_EQ(TakeKeys(2), (std::vector<int16_t>{'a', 'z'}));
+  EXPECT_EQ(MacroLength, 0);
+  EXPECT_EQ(TakeKey(), 'q');
+}
+
+TEST_F(ScreenTest, RecordedMacroPlaysBack) {
+  QueueKeys({"Ctrl+F7", "Down", "Enter", "Ctrl+F7"});
+  QueueText("-");
+  EXPECT_EQ(TakeKeys(4), (std::vector<int16_t>{0, 80, 13, '-'}));
+  QueueKey("F7");
+  QueueWait(100);
+  QueueText("+");
+  EXPECT_EQ(TakeKeys(4), (std::vector<int16_t>{0, 80, 13, '+'}));
+}
+
+TEST_F(ScreenTest, ArmingTwiceOnlyReArms) {
+  QueueKeys({"Ctrl+F3", "Ctrl+F3"});
+  QueueText("k");
+  EXPECT_EQ(TakeKey(), 'k');
+  EXPECT_FALSE(Exists("zu._f3"));
+  EXPECT_EQ(MacroPos, 1);
+  EXPECT_EQ(MacroBuffer[0], 'k');
+}
+
+TEST_F(ScreenTest, AWaitingGetKeySwallowsTheArmingKey) {
+  PushExtendedKey(99);  // Ctrl+F6, waiting when GetKey is called
+  QueueWait(10);
+  QueueText("q");
+  EXPECT_EQ(GetKey(0), 'q');
+  EXPECT_EQ(MacroPos, 1);
+  EXPECT_EQ(MacroBuffer[0], 'q');
+}
+
+TEST_F(ScreenTest, FKeysAreRecordedWhileRecording) {
+  QueueKeys({"Ctrl+F2", "F5", "Ctrl+F2"});
+  QueueText("e");
+  EXPECT_EQ(TakeKeys(3), (std::vector<int16_t>{0, 63, 'e'}));
+  EXPECT_EQ(ReadFile("zu._f2"), "\0\x3F"s);
+}
+
+TEST_F(ScreenTest, MissingMacroSaysSoAndStartsNothing) {
+  FailFarAllocation(1);  // the message stays on the screen
+  QueueHotKeyAndDismiss("F8", "Enter", "w");
+  EXPECT_EQ(TakeKey(), 'w');
+  EXPECT_EQ(TextAt(259, 254, 15, TextColor), "Macro is absent");
+  EXPECT_EQ(MacroLength, 0);
+}
+
+TEST_F(ScreenTest, LongMacroFilePlaysItsFirst2002Bytes) {
+  WriteFile("zu._f9", std::string(2100, 'm'));
+  QueueKey("F9");
+  EXPECT_EQ(TakeKey(), 'm');
+  EXPECT_EQ(MacroLength, 2002);
+  EXPECT_EQ(MacroPos, 1);
+}
+
+TEST_F(ScreenTest, FullBufferGivesUpTwoBytesAndGoesOnRecording) {
+  FailFarAllocation(1);
+  MacroPos = 2001;  // recording, one byte left
+  QueueText("a");
+  QueueWait(10);
+  QueueKey("Enter");  // closes the message
+  EXPECT_EQ(TakeKey(), 'a');
+  EXPECT_EQ(MacroBuffer[2001], 'a');
+  EXPECT_EQ(MacroPos, 2000);
+  EXPECT_EQ(TextAt(263, 254, 14, TextColor), "Bufer overflow");
+}
+
+TEST_F(ScreenTest, UnwritableMacroFileEndsRecordingWithWriteError) {
+  ASSERT_EQ(mkdir("zu._f4", 0755), 0);  // cannot be created as a file
+  ASSERT_EQ(symlink("/dev/full", "zu._f5"), 0);  // created, but every write fails
+  for (const char* key : {"Ctrl+F4", "Ctrl+F5"}) {
+    SCOPED_TRACE(key);
+    FailFarAllocation(1);
+    QueueKey(key);
+    QueueText("a");
+    QueueHotKeyAndDismiss(key, "Esc", "b");
+    EXPECT_EQ(TakeKeys(2), (std::vector<int16_t>{'a', 'b'}));
+    EXPECT_EQ(TextAt(275, 254, 11, TextColor), "Write error");
+    EXPECT_EQ(MacroPos, 0);
+  }
+  EXPECT_FALSE(Exists("zu._f5"));  // no partial macro is left as if whole
+}
+
+TEST_F(ScreenTest, CtrlF1ShowsTopic127AndIsSwallowed) {
+  WriteFile("zu.hlp", "#127\r\nHelp\r\n");
+  LoadHelpIndex("zu.hlp");
+  FailFarAllocation(2);  // the help panel stays on the screen
+  QueueHotKeyAndDismiss("Ctrl+F1", "Esc", "x");
+  EXPECT_EQ(TakeKey(), 'x');
+  EXPECT_EQ(TextAt(303, 235, 4, LightColor), "Help");
+}
+
+TEST_F(ScreenTest, WithoutAMouseNothingIsReported) {
+  SetMousePresent(false);
+  ResetMouse();
+  QueueMouse(50, 50);
+  QueueClick("left");
+  QueueWait(10);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(PollMouse(1), 0);
+    EXPECT_EQ(PollMouse(0), 0);
+  }
+  EXPECT_EQ(MouseDX, 0);
+  EXPECT_EQ(MouseDY, 0);
+}
+
+TEST_F(ScreenTest, MouseSumsMotionAndReportsCompletedClicks) {
+  SetMousePresent(true);
+  ResetMouse();
+  EXPECT_NE(MousePresent, 0);
+  QueueMouse(30, -7);
+  QueueWait(5);
+  QueueMouse(5, 2);
+  QueueWait(5);
+  QueueClick("both");
+  uint16_t click = 0;
+  while (InputPending() && click == 0) click = PollMouse(0);
+  if (click == 0) click = PollMouse(0);
+  EXPECT_EQ(click, 3);
+  EXPECT_EQ(MouseDX, 35);
+  EXPECT_EQ(MouseDY, -5);
+}
+
+}  // namespace
+}  // namespace zu

@@ -1,0 +1,90 @@
+#include "ui/messagebox.h"
+
+#include <string>
+#include <vector>
+
+#include "toolkit_fixtures.h"
+#include "platform/clock.h"
+#include "platform/farheap.h"
+#include "platform/keyboard.h"
+#include "platform/speaker.h"
+#include "ui/layout.h"
+#include "zu_test.h"
+
+namespace zu {
+namespace {
+
+using namespace test;
+
+// Writes down the tones and delays.
+struct SpeakerLog final : WatchingBackend {
+  std::vector<std::string> events;
+  void Delay(unsigned ms) override {
+    events.push_back("delay " + std::to_string(ms));
+    inner.Delay(ms);
+  }
+  void Tone(unsigned hz) override {
+    events.push_back("tone " + std::to_string(hz));
+    inner.Tone(hz);
+  }
+};
+
+constexpr const char* k200Pixels = "Twenty-five characters...";  // 25 × 8 pixels
+
+TEST_F(ScreenTest, MessageIsCentredInTheBoxAndAKeyEndsItAfterAFullCycle) {
+  FailFarAllocation(1);  // no copy: the box stays on the screen to be read
+  QueueKey("Enter");
+  MessageBox(k200Pixels);
+  // A key is looked for at the end of a cycle, when the text is black and the frame yellow.
+  // The first cell is crossed by the frame; the rest shows where the text starts.
+  EXPECT_EQ(TextAt(227, 254, 24, TextColor), k200Pixels + 1);
+  EXPECT_EQ(Pixel(300, 240), HighlightColor);
+  EXPECT_EQ(Pixel(300, 239), FaceColor);
+  EXPECT_FALSE(kbhit());
+  EXPECT_EQ(SpeakerFrequency(), 0u);
+}
+
+TEST_F(ScreenTest, AClickInTheFirst200MsEndsTheBoxWithTheTextYellow) {
+  FailFarAllocation(1);
+  QueueClick("left");
+  const uint32_t start = VirtualMs();
+  MessageBox("Read error");
+  EXPECT_EQ(TextAt(279, 254, 10, HighlightColor), "Read error");
+  EXPECT_EQ(Pixel(300, 240), TextColor);
+  EXPECT_LT(VirtualMs() - start, 400u);
+}
+
+TEST_F(ScreenTest, MessageBoxPutsBackWhatItCoveredAndLeavesAScanCodeWaiting) {
+  Pattern(200, 220, 440, 300);
+  const auto before = CopyRect(200, 220, 440, 300);
+  QueueKey("Up");
+  MessageBox("Write error");
+  EXPECT_EQ(CopyRect(200, 220, 440, 300), before);
+  ASSERT_TRUE(kbhit());
+  EXPECT_EQ(getch(), 72);
+}
+
+TEST_F(ScreenTest, SpeakerSweepsDownWithJitterAndTwoClicksAStep) {
+  std::vector<std::string> expected;
+  srand(7);
+  for (int n = 200; n >= 21; --n) {
+    expected.push_back("tone " + std::to_string(n + rand() * n / 32767));
+    expected.push_back("delay " + std::to_string(n > 40 ? 0 : 4));
+    expected.push_back("tone 8000");
+    expected.push_back("tone 12000");
+  }
+  expected.push_back("tone 0");
+  expected.push_back("delay 200");  // the blinking
+  expected.push_back("delay 200");
+
+  SpeakerLog log;
+  SetBackend(&log);
+  srand(7);
+  QueueKey("Enter");
+  MessageBox("Params error");
+  SetBackend(&log.inner);
+  EXPECT_EQ(log.events, expected);
+}
+
+}  // namespace
+}  // namespace zu
