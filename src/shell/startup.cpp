@@ -8,7 +8,6 @@
 
 #include "objects/settings.h"
 #include "platform/backend.h"
-#include "platform/font.h"
 #include "platform/graphics.h"
 #include "shell/frameargument.h"
 #include "shell/help.h"
@@ -26,14 +25,6 @@ int16_t CameraLive = 1;
 int16_t RgbGrabber = 0;
 
 namespace {
-
-bool EnsureFont() {
-  if (FontLoaded()) return true;
-  std::string error;
-  if (LoadFont(DefaultFontPath(), error)) return true;
-  std::fprintf(stderr, "zu: %s\n", error.c_str());
-  return false;
-}
 
 bool EnterMode() {
   std::string reason;
@@ -81,7 +72,7 @@ bool StartUp(int argc, char** argv) {
 }  // namespace
 
 int ProgramMain(int argc, char** argv) {
-  if (!EnsureFont() || !EnterMode()) return 1;
+  if (!EnterMode()) return 1;
   SetLeaveHandler(LeaveOnRequest);
   if (!StartUp(argc, argv)) return 1;
   MainLoop();

@@ -1,5 +1,226 @@
-// Placeholder until this module is built: defaults only.
+// FileSelector: the listing passes, the key loop and the ways out, which all put back the
+// screen and the current directory.
 #include "ui/fileselector.h"
+
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "platform/cp866.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "shell/help.h"
+#include "shell/keys.h"
+#include "ui/dialogs.h"
+#include "ui/furniture.h"
+#include "ui/hostnames.h"
+#include "ui/layout.h"
+#include "ui/messagebox.h"
+#include "ui/selectorlist.h"
+#include "ui/selectorpath.h"
+#include "ui/selectorview.h"
+
 namespace zu {
-int16_t FileSelector(const char*, char*, int) { return -1; }
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum : uint8_t {
+  kNothing = 0, kLeftButton = 1, kRightButton = 2, kEnter = 13, kEsc = 27, kF1 = 59,
+  kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80, kPgDn = 81,
+  kDelete = 83, kCtrlPgDn = 118, kCtrlPgUp = 132,
+};
+
+constexpr int16_t kSelectorHelp = 120;
+constexpr int16_t kPathLineHelp = 121;
+constexpr int16_t kMickeysPerRow = 20;
+constexpr int16_t kMickeysPerColumn = 32;
+constexpr int kPageRows = 12;
+constexpr int kEditCapacity = 83;  // what the field editor keeps of a text
+
+enum class LoopEnd { kCancel, kChoose, kPathLine };
+
+// +1 or -1 when the motion sum has gone past `step` mickeys one way, which uses them up.
+int TakeMotion(int16_t& sum, int16_t step) {
+  const int direction = sum > step ? 1 : sum < -step ? -1 : 0;
+  sum = static_cast<int16_t>(sum - direction * step);
+  return direction;
+}
+
+int Selected(const SelectorView& v) { return v.top + v.cur; }
+
+// One entry left or right, not past the ends of the row.
+int WithinRow(const SelectorView& v, int index, int step) {
+  const int column = index % v.g.columns + step;
+  return column >= 0 && column < v.g.columns ? index + step : index;
+}
+
+std::string CurrentDirectoryLine() {
+  std::error_code ec;
+  std::string dir = ProgramPath(fs::current_path(ec).string());
+  if (!dir.ends_with('/')) dir += '/';
+  return dir;
+}
+
+// A directory that cannot be entered leaves the current one as it is.
+void ChangeDirectory(std::string dir) {
+  if (dir.size() > 1 && dir.ends_with('/')) dir.pop_back();
+  std::error_code ec;
+  fs::current_path(ExistingHostPath(dir.c_str()), ec);
+}
+
+bool IsFile(const std::string& path) {
+  std::error_code ec;
+  return fs::is_regular_file(ExistingHostPath(path.c_str()), ec);
+}
+
+// Never a cut path: one that does not fit the caller's buffer is refused.
+bool CopyResult(const std::string& path, char* result, int resultSize) {
+  if (path.size() >= static_cast<std::size_t>(resultSize)) {
+    MessageBox("Error name"_cp);
+    return false;
+  }
+  std::memcpy(result, path.c_str(), path.size() + 1);
+  return true;
+}
+
+// The field editor over the path line. A line longer than the field is edited as the pattern
+// alone, which means the same in the current directory.
+LoopEnd EditPathLine(const SelectorView& v, std::string& line) {
+  HelpContext = kPathLineHelp;
+  const PathParts parts = SplitPath(line);
+  const std::string start = line.size() <= static_cast<std::size_t>(v.g.pathLength)
+                                ? line
+                                : parts.name + parts.ext;
+  char text[kEditCapacity + 1] = {};
+  std::strncpy(text, start.c_str(), kEditCapacity);
+  ClearPathLine(v.g);
+  int16_t cursorWord = -1;
+  if (EditLine(v.g.pathX, v.g.pathY, &cursorWord, text, v.g.pathLength) == kEsc)
+    return LoopEnd::kCancel;
+  line = text;
+  return LoopEnd::kPathLine;
+}
+
+// Only a file goes: unlink leaves directories alone.
+void DeleteHighlighted(const SelectorView& v) {
+  const int i = Selected(v);
+  if (i < v.list->files) unlink(EntryName(*v.list, i));
+}
+
+LoopEnd RunKeyLoop(SelectorView& v, std::string& line) {
+  const int columns = v.g.columns;
+  bool prefixRead = false;  // the last key byte taken was the 0 before a scan code
+  for (;;) {
+    uint8_t c = static_cast<uint8_t>(PollMouse(0));
+    int target = Selected(v);
+    target += TakeMotion(MouseDY, kMickeysPerRow) * columns;
+    if (const int step = TakeMotion(MouseDX, kMickeysPerColumn)) target = WithinRow(v, target, step);
+    bool scanCode = false;
+    if (GetKey(1) != 0) {
+      c = static_cast<uint8_t>(GetKey(0));
+      scanCode = prefixRead;
+      prefixRead = c == 0;
+    }
+    if (NothingToChoose(*v.list) && c != kEsc) return EditPathLine(v, line);
+    switch (c) {
+      case kNothing: break;
+      case kLeftButton:
+      case kEnter: return LoopEnd::kChoose;
+      case kRightButton:
+      case kEsc: return LoopEnd::kCancel;
+      case kF1: ShowHelp(kSelectorHelp); break;
+      case kUp: target -= columns; break;
+      case kDown: target += columns; break;
+      case kLeft: target = WithinRow(v, target, -1); break;
+      case kRight: target = WithinRow(v, target, 1); break;
+      case kHome: target -= target % columns; break;
+      case kEnd: target += columns - 1 - target % columns; break;
+      case kPgUp: target -= kPageRows * columns; break;
+      case kPgDn: target += kPageRows * columns; break;
+      case kCtrlPgDn: target = v.list->count - 1; break;
+      case kCtrlPgUp:
+        line = "../";
+        return LoopEnd::kPathLine;
+      case kDelete:
+        // Only the Delete key itself: a typed capital S must not destroy a file.
+        if (!scanCode) return EditPathLine(v, line);
+        DeleteHighlighted(v);
+        return LoopEnd::kPathLine;
+      default: return EditPathLine(v, line);
+    }
+    MoveHighlight(v, target);
+  }
+}
+
+// The listing passes until the user chooses a file (0) or cancels (-1).
+int16_t Browse(const char* pattern, char* result, int resultSize, EntryList& list) {
+  SelectorView view{&list, MeasureSelector(), 0, 0};
+  std::string line = pattern;
+  for (;;) {
+    PathParts parts = SplitPath(line);
+    if (!parts.dir.empty()) ChangeDirectory(parts.dir);
+    std::string mask = parts.name + parts.ext;
+    line = CurrentDirectoryLine() + mask;
+    if (!HasWildcard(mask)) {
+      if (!IsFile(line))
+        MessageBox("File not found"_cp);
+      else if (CopyResult(line, result, resultSize))
+        return 0;
+      line = pattern;
+      parts = SplitPath(line);
+      mask = parts.name + parts.ext;
+    }
+    ReadEntryList(list, mask);
+    DrawSelector(view, line);
+
+    switch (RunKeyLoop(view, line)) {
+      case LoopEnd::kCancel: return -1;
+      case LoopEnd::kChoose: {
+        const int chosen = Selected(view);
+        const char* name = EntryName(list, chosen);
+        if (chosen >= list.files) {
+          std::error_code ec;
+          fs::current_path(name, ec);
+        } else if (!SplitPath(ProgramPath(name)).ext.empty() &&
+                   CopyResult(CurrentDirectoryLine() + ProgramPath(name), result, resultSize)) {
+          return 0;
+        }
+        // A name without an extension is not taken: the listing goes on with the pattern.
+        line = mask;
+        break;
+      }
+      case LoopEnd::kPathLine:
+        parts = SplitPath(line);
+        // A directory, or a name without extension: list it with the pattern in use.
+        if (!HasWildcard(parts.name + parts.ext) && parts.ext.empty()) line = parts.dir + mask;
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+int16_t FileSelector(const char* pattern, char* result, int resultSize) {
+  EntryList list;
+  if (!AllocEntryList(list)) return 1;
+  std::error_code ec;
+  const fs::path start = fs::current_path(ec);
+  const Rect& s = SelectorRect;
+  const int16_t parked = static_cast<int16_t>(getmaxy() + 1);
+  MoveScreenRect(s.left, s.top, s.right, s.bottom, s.left, parked);
+
+  const int16_t outcome = Browse(pattern, result, resultSize, list);
+
+  MoveScreenRect(s.left, parked, s.right, static_cast<int16_t>(parked + s.bottom - s.top), s.left,
+                 s.top);
+  FreeEntryList(list);
+  fs::current_path(start, ec);
+  return outcome;
+}
+
 }  // namespace zu

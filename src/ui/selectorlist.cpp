@@ -78,6 +78,10 @@ void ReadEntryList(EntryList& list, std::string_view pattern) {
   AppendSorted(list, dirs);
 }
 
+bool NothingToChoose(const EntryList& list) {
+  return list.count == 0 || (list.count == 1 && std::strcmp(EntryName(list, 0), "../") == 0);
+}
+
 const char* EntryName(const EntryList& list, int index) {
   return list.block + index * kSelectorEntryBytes;
 }

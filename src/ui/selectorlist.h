@@ -26,6 +26,8 @@ void FreeEntryList(EntryList& list);
 // Lists the current directory: files whose CP866 name matches `pattern`, then subdirectories.
 // Hidden names (a leading ".") are left out.
 void ReadEntryList(EntryList& list, std::string_view pattern);
+// Nothing to choose: no entry, or only the way up to the parent (an empty directory).
+bool NothingToChoose(const EntryList& list);
 // The host name of entry i as the file system has it; directories end in "/".
 const char* EntryName(const EntryList& list, int index);
 // The CP866 form of a host name as a list cell shows it.
