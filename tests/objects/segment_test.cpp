@@ -148,6 +148,45 @@ TEST_F(ObjectsCommandTest, ColourQuestionSetsTheBackgroundOrEndsTheCommand) {
   }
 }
 
+// A grey frame is binarized first (threshold 127: the objects below it become 0, the rest
+// 128); a packed plane is unpacked. Either way the plane is given back.
+TEST_F(ObjectsCommandTest, AFrameNotYetBinaryIsBinarizedOrUnpackedFirst) {
+  struct {
+    const char* what;
+    bool packed;
+    int16_t found;  // objects of an earlier run
+    std::vector<std::string> keys;
+    int16_t result, foundAfter;
+    uint8_t background;
+  } const cases[] = {
+      {"binarization cancelled", false, 0, {"Esc"}, 0, 0, 200},
+      // A fresh binarization does not ask whether to process the image again.
+      {"binarization accepted", false, 1, {"Enter", "Enter"}, 1, 2, 128},
+      {"plane packed before", true, 1, {"Left", "Enter", "Enter"}, 1, 2, 128},
+  };
+  MinObj = 1;
+  TakeTables();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FillFrame(200);
+    Block(20, 21, 29, 30, 50);
+    FrameBinarized = 0;
+    if (c.packed) {
+      ASSERT_TRUE(AllocBinaryPlane());
+      for (int16_t band = 0; band < 512; band += 32) PackBand(band, 127, 255);
+    }
+    FoundCount = c.found;
+    SeedX[0] = 20;  // the earlier run's object is this one again
+    SeedY[0] = 21;
+    for (const std::string& key : c.keys) QueueKey(key);
+    EXPECT_EQ(ObjectsCommand(), c.result);
+    EXPECT_FALSE(InputPending());
+    EXPECT_EQ(FoundCount, c.foundAfter);
+    EXPECT_EQ(At(40, 40), c.background);
+    EXPECT_EQ(BinaryPlane, nullptr);
+  }
+}
+
 TEST_F(ObjectsCommandTest, ATableFullOfObjNmbStopsTheScanAndTheNextRun) {
   ObjNmb = 3;
   TakeTables();
