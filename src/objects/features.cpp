@@ -1,10 +1,11 @@
-// Measurement of one object, its world position and its shape factor.
+// Measurement of one object and the world and buffer forms of its features.
 #include "objects/features.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "objects/objectdata.h"
 #include "objects/settings.h"
 
 namespace zu {
@@ -14,6 +15,7 @@ namespace {
 constexpr float kKnightUnset = 2.2f;
 constexpr float kRoot3 = 1.7320508f;
 constexpr float kPi32 = 3.1415927f;
+constexpr float kDegreesPerRadian32 = 57.29578f;
 constexpr double kPi = std::numbers::pi;
 
 }  // namespace
@@ -28,6 +30,10 @@ float StepWeights[56] = {
     3.4f, kKnightUnset, 1.4f,         1, 1.4f,         kKnightUnset, 3.4f, 0,
     3.8f, 3.4f,         kKnightUnset, 2, kKnightUnset, 3.4f,         3.8f, 0,
     4.2f, 3.8f,         3.4f,         3, 3.4f,         3.8f,         4.2f, 0,
+};
+
+const char* const FeatureNames[kFeatureCount] = {
+    "X_centr", "Y_centr", "Area", "Perimtr", "Radius", "KForm", "Direct", "MinAxis", "MaxAxis",
 };
 
 void SetStepWeights() {
@@ -93,7 +99,6 @@ void MeasureObject(const MomentSums& sums, const int16_t* points, int32_t pointC
   Axes(theta, points, pointCount, row[5], row[6]);
 }
 
-// cos and sin of Direct are taken afresh each time, so a changed Direct is always in force.
 void WorldPosition(float x, float y, float& wx, float& wy) {
   float cosDirect = static_cast<float>(std::cos(double(Direct)));
   float sinDirect = static_cast<float>(std::sin(double(Direct)));
@@ -104,6 +109,56 @@ void WorldPosition(float x, float y, float& wx, float& wy) {
 float ShapeFactor(float perimeter, float area) {
   float k = static_cast<float>(perimeter / (2 * std::sqrt(kPi * area)));
   return k < 1 ? 1 : k;
+}
+
+float BufferRadius(float area) { return static_cast<float>(std::sqrt(area / kPi)); }
+
+namespace {
+
+float Table(int column, int16_t k) { return LastImageTable[column][k]; }
+
+float Scaled(int column, int16_t k) { return static_cast<float>(double(Table(column, k)) * Scale); }
+
+float WorldArea(int16_t k) {
+  return static_cast<float>(double(Table(2, k)) * Scale * Scale);
+}
+
+}  // namespace
+
+void ViewFeatures(int16_t k, float values[kFeatureCount]) {
+  WorldPosition(Table(0, k), Table(1, k), values[kXCentr], values[kYCentr]);
+  values[kArea] = WorldArea(k);
+  values[kPerimtr] = Scaled(3, k);
+  double radius = std::sqrt(Table(2, k) / kPi);
+  values[kRadius] = static_cast<float>(radius * Scale);
+  float kForm = static_cast<float>(Table(3, k) / radius / kPi / 2);
+  values[kKForm] = kForm < 1 ? 1 : kForm;
+  values[kDirect] = static_cast<float>((double(Table(4, k)) - Direct) * 180 / kPi);
+  values[kMinAxis] = Scaled(5, k);
+  values[kMaxAxis] = Scaled(6, k);
+}
+
+void LimitFeatures(int16_t k, float values[9]) {
+  WorldPosition(Table(0, k), Table(1, k), values[0], values[1]);
+  values[2] = WorldArea(k);
+  values[3] = Scaled(3, k);
+  double angle = double(Table(4, k)) - Direct;
+  if (angle < 0) angle += kPi;
+  if (angle > kPi) angle -= kPi;
+  values[4] = static_cast<float>(angle);
+  values[5] = Scaled(5, k);
+  values[6] = Scaled(6, k);
+  values[7] = ShapeFactor(values[3], values[2]);
+  values[8] = static_cast<float>(double(values[6]) / values[5]);
+}
+
+void BufferRow(int16_t k, float row[7]) {
+  WorldPosition(Table(0, k), Table(1, k), row[0], row[1]);
+  row[2] = WorldArea(k);
+  row[3] = Scaled(3, k);
+  row[4] = static_cast<float>(double(Table(4, k)) * kDegreesPerRadian32);
+  row[5] = Scaled(5, k);
+  row[6] = Scaled(6, k);
 }
 
 }  // namespace zu

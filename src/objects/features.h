@@ -1,4 +1,4 @@
-// Object features from the moment sums and the outline; world coordinates and the shape factor.
+// Object features from the moment sums and the outline, and their world and buffer forms.
 #pragma once
 
 #include <cstdint>
@@ -26,5 +26,26 @@ void MeasureObject(const MomentSums& sums, const int16_t* points, int32_t pointC
 // Pixel centroid (x, y upward) to world coordinates with Scale, Direct, ShiftX and ShiftY.
 void WorldPosition(float x, float y, float& wx, float& wy);
 float ShapeFactor(float perimeter, float area);
+
+// The nine features in the order of their names.
+enum Feature : int16_t {
+  kXCentr, kYCentr, kArea, kPerimtr, kRadius, kKForm, kDirect, kMinAxis, kMaxAxis,
+  kFeatureCount
+};
+extern const char* const FeatureNames[kFeatureCount];
+
+// What the object view shows for row k of the LastImageTable, in Feature order (direction in
+// degrees relative to Direct, not wrapped).
+void ViewFeatures(int16_t k, float values[kFeatureCount]);
+
+// What the limits test for row k, indexed like LimitMin and LimitMax (Xcentr 0, Ycentr 1,
+// Area 2, Perim 3, Angle 4, Small 5, Large 6, KForm 7, LdivS 8). The angle is θ − Direct
+// brought into [0, π], in radians.
+void LimitFeatures(int16_t k, float values[9]);
+
+// The ObjectBuffer row made from row k of the LastImageTable.
+void BufferRow(int16_t k, float row[7]);
+// The radius of a buffer row from its area; its KForm is ShapeFactor of its perimeter and area.
+float BufferRadius(float area);
 
 }  // namespace zu

@@ -36,15 +36,17 @@ TEST_F(ObjectsTest, FeaturesOfKnownObjects) {
     FoundCount = 0;
     ASSERT_EQ(TraceAndFill(c.left, c.top), 0);
     ASSERT_EQ(FoundCount, 1);
-    const std::vector<float> row = Row(0);
-    EXPECT_NEAR(row[0], c.x, 0.005);
-    EXPECT_NEAR(row[1], c.y, 0.005);
-    EXPECT_NEAR(row[2], c.area, 0.005);
-    EXPECT_NEAR(row[3], c.perimeter, 0.005);
-    EXPECT_NEAR(row[4] * kDegrees, c.degrees, 0.005);
-    EXPECT_NEAR(row[5], c.small, 0.005);
-    EXPECT_NEAR(row[6], c.large, 0.005);
-    EXPECT_NEAR(ShapeFactor(row[3], row[2]), c.kForm, 0.005);
+    float view[kFeatureCount];
+    ViewFeatures(0, view);
+    EXPECT_NEAR(view[kXCentr], c.x, 0.005);
+    EXPECT_NEAR(view[kYCentr], c.y, 0.005);
+    EXPECT_NEAR(view[kArea], c.area, 0.005);
+    EXPECT_NEAR(view[kPerimtr], c.perimeter, 0.005);
+    EXPECT_NEAR(view[kDirect], c.degrees, 0.005);
+    EXPECT_NEAR(view[kMinAxis], c.small, 0.005);
+    EXPECT_NEAR(view[kMaxAxis], c.large, 0.005);
+    EXPECT_NEAR(view[kKForm], c.kForm, 0.005);
+    EXPECT_NEAR(ShapeFactor(view[kPerimtr], view[kArea]), c.kForm, 0.005);
   }
 }
 
@@ -65,31 +67,72 @@ TEST_F(ObjectsTest, LargeObjectsKeepExactMoments) {
   EXPECT_NEAR(row[5], 300 * std::sqrt(2.0), 2);
 }
 
-TEST(WorldPosition, RotatesByDirectThenScalesAndShifts) {
+TEST_F(ObjectsTest, WorldFormsFollowScaleAndDirect) {
+  MinObj = 1;
+  Block(20, 21, 29, 30);
+  ASSERT_EQ(TraceAndFill(20, 21), 0);
+  float view[kFeatureCount];
+
+  Scale = 2;
+  ViewFeatures(0, view);
+  EXPECT_NEAR(view[kArea], 400, 0.005);
+  EXPECT_NEAR(view[kPerimtr], 78.28, 0.005);
+  EXPECT_NEAR(view[kMinAxis], 27.46, 0.005);
+  EXPECT_NEAR(view[kRadius], 2 * std::sqrt(100 / std::numbers::pi), 1e-4);
+  EXPECT_NEAR(view[kKForm], 1.10, 0.005);
+
+  Scale = 1;
+  Direct = 1.5708f;
+  ViewFeatures(0, view);
+  EXPECT_NEAR(view[kXCentr], 485.5, 0.01);
+  EXPECT_NEAR(view[kYCentr], -24.5, 0.01);
+  EXPECT_NEAR(view[kDirect], 135 - 90, 0.01);  // relative to Direct, not wrapped
+
+  float buffer[7];
+  BufferRow(0, buffer);
+  EXPECT_NEAR(buffer[0], 485.5, 0.01);
+  EXPECT_NEAR(buffer[4], 135, 0.005);  // degrees without Direct
+  EXPECT_NEAR(BufferRadius(buffer[2]), std::sqrt(100 / std::numbers::pi), 1e-4);
+}
+
+TEST_F(ObjectsTest, LimitsSeeTheDirectionWithinZeroToPi) {
   struct {
-    float scale, shiftX, shiftY, direct;
-    double x, y;
+    float theta, direct;
+    double limitDegrees, viewDegrees;
   } const cases[] = {
-      {1, 0, 0, 0, 24.5, 485.5},
-      {1, 0, 0, 1.5708f, 485.5, -24.5},  // a quarter turn
-      {2, 10, -5, 0, 59, 966},
+      {0.5f, 0.25f, 14.32, 14.32},
+      {0.25f, 0.5f, 165.68, -14.32},      // below 0: one half-turn up
+      {3.0f, -0.5f, 20.54, 200.54},      // above π: one half-turn down
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.direct);
-    Scale = c.scale;
-    ShiftX = c.shiftX;
-    ShiftY = c.shiftY;
+    SCOPED_TRACE(c.theta);
+    LastImageTable[4][0] = c.theta;
     Direct = c.direct;
-    float x, y;
-    WorldPosition(24.5f, 485.5f, x, y);
-    EXPECT_NEAR(x, c.x, 0.01);
-    EXPECT_NEAR(y, c.y, 0.01);
+    float limits[9], view[kFeatureCount];
+    LimitFeatures(0, limits);
+    ViewFeatures(0, view);
+    EXPECT_NEAR(limits[4] * kDegrees, c.limitDegrees, 0.01);
+    EXPECT_NEAR(view[kDirect], c.viewDegrees, 0.01);
   }
 }
 
-TEST(ShapeFactor, IsTheOutlineOverTheCirclesOfTheSameAreaAndAtLeastOne) {
-  EXPECT_NEAR(ShapeFactor(2 * std::sqrt(std::numbers::pi * 100), 100), 1, 1e-6);
-  EXPECT_NEAR(ShapeFactor(78.28f, 400), 1.10, 0.005);  // the 10 x 10 square at Scale 2
+TEST_F(ObjectsTest, LimitsSeeWorldLengthsAndTheirRatio) {
+  const float row[7] = {24.5f, 485.5f, 100, 39.14f, 0, 13.73f, 9.49f};
+  for (int c = 0; c < 7; ++c) LastImageTable[c][0] = row[c];
+  Scale = 3;
+  ShiftX = 10;
+  ShiftY = -5;
+  float limits[9];
+  LimitFeatures(0, limits);
+  EXPECT_NEAR(limits[0], 3 * 24.5 + 10, 1e-3);
+  EXPECT_NEAR(limits[1], 3 * 485.5 - 5, 1e-3);
+  EXPECT_NEAR(limits[2], 900, 1e-3);
+  EXPECT_NEAR(limits[3], 3 * 39.14, 1e-3);
+  EXPECT_NEAR(limits[5], 3 * 13.73, 1e-3);
+  EXPECT_NEAR(limits[6], 3 * 9.49, 1e-3);
+  EXPECT_NEAR(limits[7], 1.10, 0.005);
+  EXPECT_NEAR(limits[8], 9.49 / 13.73, 1e-4);
+  // A shape factor below 1 (an outline shorter than a circle's) is taken as 1.
   EXPECT_EQ(ShapeFactor(10, 100), 1);
 }
 
