@@ -21,7 +21,7 @@ constexpr uint32_t kLongestWaitMs = 20;
 // The program's idle loops poll the keyboard and the mouse as fast as they can, as they did on
 // DOS. More poll points than this within one millisecond are taken as such a loop, which then
 // waits a millisecond for input instead of spinning a processor core.
-constexpr unsigned kBusyPollsPerMs = 64;
+constexpr unsigned kBusyPollsPerMs = 16;
 
 struct SdlBackend final : Backend {
   explicit SdlBackend(int scale) : scale(std::max(scale, 1)) {}
@@ -48,15 +48,17 @@ struct SdlBackend final : Backend {
   void Poll(bool waiting) override {
     if (!sdl::WindowOpen()) return;
     uint32_t now = NowMs();
-    if (now != pollMs) {
-      pollMs = now;
-      pollsThisMs = 0;
-    }
-    TakeEvents();
-    uint32_t presentIn = sdl::PresentIfDue(now);
     if (waiting) {
+      TakeEvents();
+      uint32_t presentIn = sdl::PresentIfDue(now);
       WaitForEvent(presentIn != 0 ? presentIn : kLongestWaitMs);
       sdl::PresentIfDue(NowMs());
+    } else if (now != pollMs) {
+      // Events and the screen are looked at once a millisecond; more often only costs time.
+      pollMs = now;
+      pollsThisMs = 0;
+      TakeEvents();
+      sdl::PresentIfDue(now);
     } else if (++pollsThisMs > kBusyPollsPerMs) {
       WaitForEvent(1);
     }
