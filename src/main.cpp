@@ -135,9 +135,19 @@ void StartHeadless(const Options& options) {
   zu::headless::Install();
 }
 
+bool Set(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != 0;
+}
+
 // The window, when this build has one and a display can be opened.
 std::unique_ptr<zu::Backend> OpenWindow([[maybe_unused]] const Options& options) {
 #ifdef ZU_HAVE_SDL
+  // SDL would otherwise settle for a video driver that shows nothing to anyone.
+  if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("SDL_VIDEODRIVER")) {
+    std::fputs("zu: no display (DISPLAY and WAYLAND_DISPLAY are not set); running headless\n", stderr);
+    return nullptr;
+  }
   std::unique_ptr<zu::Backend> window = zu::MakeSdlBackend(static_cast<int>(options.scale));
   if (window == nullptr) std::fputs("zu: no display can be opened; running headless\n", stderr);
   return window;
