@@ -13,6 +13,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "shell/keys.h"
+#include "ui/floordiv.h"
 #include "ui/furniture.h"
 #include "ui/layout.h"
 
@@ -100,7 +101,7 @@ struct PanelBounds {
 
 PanelBounds HelpPanel(const TopicShape& shape) {
   PanelBounds p;
-  p.left = (getmaxx() - shape.widest * CharWidth) / 2 - CharWidth;
+  p.left = FloorDiv(getmaxx() - shape.widest * CharWidth, 2) - CharWidth;
   p.right = p.left + shape.widest * CharWidth + 2 * CharWidth;
   p.top = (getmaxy() - CharHeight) / 2 - shape.breaks * CharHeight;
   p.bottom = p.top + 2 * shape.breaks * CharHeight + CharHeight;
@@ -125,7 +126,7 @@ void DrawTopic(const char* text, long length, const PanelBounds& p, const Rect& 
     std::string_view view(line);
     if (!view.empty()) {
       int y = p.top + 2 * ++row * CharHeight;
-      int x = (p.left + p.right - textwidth(line)) / 2;
+      int x = FloorDiv(p.left + p.right - textwidth(line), 2);
       if (y >= 0 && y + CharHeight - 1 <= getmaxy()) outtextxy(x, y, line);
     }
     i += static_cast<long>(view.size());

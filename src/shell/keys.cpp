@@ -22,7 +22,7 @@ int16_t MacroLength = 0;
 namespace {
 
 constexpr int16_t kMacroCapacity = sizeof MacroBuffer;
-constexpr int kF1Help = 127;  // the topic Ctrl+F1 shows wherever keys go through GetKey
+constexpr int kCtrlF1Topic = 127;  // the topic Ctrl+F1 shows wherever keys go through GetKey
 
 enum : int16_t {
   kF2 = 60, kF9 = 67, kCtrlF1 = 94, kCtrlF2 = 95, kCtrlF9 = 102,
@@ -94,7 +94,7 @@ void HandleHotKey(Key& key) {
     PendingKey = 0;
     key = {0, false};
   } else if (key.code == kCtrlF1) {
-    ShowHelp(kF1Help);
+    ShowHelp(kCtrlF1Topic);
     key = {0, false};
   } else if (key.code >= kCtrlF2 && key.code <= kCtrlF9) {
     if (MacroPos > 0) {

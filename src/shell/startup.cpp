@@ -3,7 +3,6 @@
 #include "shell/startup.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "objects/settings.h"
@@ -27,6 +26,7 @@ int16_t RgbGrabber = 0;
 
 namespace {
 
+// The 8 × 8 font is read before anything is drawn; without it there is nothing to show.
 bool EnsureFont() {
   if (FontLoaded()) return true;
   std::string error;
@@ -42,17 +42,11 @@ bool EnterMode() {
   return false;
 }
 
+// Also run when the user closes the window: that is answered as "Да" to the exit question.
 void LeaveProgram() {
   restorecrtmode();
   PrintExitScreen();
   if (CameraServiceRunning()) StopCameraService();
-}
-
-// Closing the window is answered as "Да" to the exit question.
-void LeaveOnRequest() {
-  LeaveProgram();
-  std::fflush(stdout);
-  std::exit(0);
 }
 
 bool StartUp(int argc, char** argv) {
@@ -82,7 +76,7 @@ bool StartUp(int argc, char** argv) {
 
 int ProgramMain(int argc, char** argv) {
   if (!EnsureFont() || !EnterMode()) return 1;
-  SetLeaveHandler(LeaveOnRequest);
+  SetLeaveHandler(LeaveProgram);
   if (!StartUp(argc, argv)) return 1;
   MainLoop();
   LeaveProgram();

@@ -1,5 +1,6 @@
 // The settings editor on the limits table.
 #include "objects/settings.h"
+#include "platform/farheap.h"
 #include "shell/help.h"
 #include "ui/layout.h"
 #include "zu_test.h"
@@ -9,7 +10,11 @@ namespace {
 
 using test::QueueKey;
 using test::QueueKeys;
-using test::QueueText;
+
+// One character an event, as a user types: a text queued at once arrives as keys typed ahead.
+void Type(const std::string& ascii) {
+  for (char c : ascii) test::QueueText(std::string(1, c));
+}
 
 class SettingsEditorTest : public test::ScreenTest {
  protected:
@@ -22,7 +27,9 @@ class SettingsEditorTest : public test::ScreenTest {
 };
 
 TEST_F(SettingsEditorTest, PanelIsCentredWithKeysRightAlignedBeforeTheValues) {
-  // The editor waits in the first field when the queued input runs out.
+  // The editor waits in the first field when the queued input runs out; without a screen
+  // copy to put back it has nothing to give back when the test leaves it there.
+  FailFarAllocation(1);
   EXPECT_THROW(EditSettings(LimitTable), test::InputExhausted);
   EXPECT_EQ(test::Pixel(227, 113), LightColor);   // the etched frame's outer corners
   EXPECT_EQ(test::Pixel(411, 365), ShadowColor);
@@ -36,29 +43,30 @@ TEST_F(SettingsEditorTest, PanelIsCentredWithKeysRightAlignedBeforeTheValues) {
 
 TEST_F(SettingsEditorTest, ConfirmedFieldsChangeTheirVariables) {
   QueueKey("Down");
-  QueueText("-250");
-  QueueKey("Down");   // confirms XcentrMin, moves to XcentrMax
-  QueueText("0x10");  // a real field reads "%f": only the 0 converts
+  Type("-250");
+  QueueKey("Down");  // confirms XcentrMin, moves to XcentrMax
+  Type("12.5");
   QueueKey("PgUp");
-  QueueText("0x10");  // the integer field reads "%i"
+  Type("0x10");     // the integer field reads "%i"
   QueueKey("Enter");
   EXPECT_EQ(EditSettings(LimitTable), 1);
   EXPECT_EQ(LimitMin[0], -250.0f);
-  EXPECT_EQ(LimitMax[0], 0.0f);
+  EXPECT_EQ(LimitMax[0], 12.5f);
   EXPECT_EQ(BorderMax, 16);
   EXPECT_EQ(HelpContext, 80);  // base + the entry left in, the first
 }
 
 TEST_F(SettingsEditorTest, TextThatIsNoNumberIsShownButLeavesTheValue) {
   QueueKey("Down");
-  QueueText("abc");
+  Type("abc");
   QueueKey("Up");
+  FailFarAllocation(1);
   EXPECT_THROW(EditSettings(LimitTable), test::InputExhausted);
   EXPECT_EQ(test::TextAt(323, Row(1), 3, TextColor), "abc");
   EXPECT_EQ(LimitMin[0], -1000000.0f);
 
   QueueKey("Down");
-  QueueText("abc");
+  Type("abc");
   QueueKey("Enter");
   EXPECT_EQ(EditSettings(LimitTable), 1);  // the text changed, so the file will be rewritten
   EXPECT_EQ(LimitMin[0], -1000000.0f);
@@ -66,9 +74,9 @@ TEST_F(SettingsEditorTest, TextThatIsNoNumberIsShownButLeavesTheValue) {
 
 TEST_F(SettingsEditorTest, EscDropsOnlyTheFieldBeingEdited) {
   QueueKey("Down");
-  QueueText("5");
+  Type("5");
   QueueKey("Down");
-  QueueText("7");
+  Type("7");
   QueueKey("Esc");
   EXPECT_EQ(EditSettings(LimitTable), 1);
   EXPECT_EQ(LimitMin[0], 5.0f);
@@ -78,13 +86,13 @@ TEST_F(SettingsEditorTest, EscDropsOnlyTheFieldBeingEdited) {
 
 TEST_F(SettingsEditorTest, MovesStopAtTheFirstAndLastEntries) {
   QueueKeys({"Up"});
-  QueueText("3");
+  Type("3");
   QueueKeys({"Enter"});
   EXPECT_EQ(EditSettings(LimitTable), 1);
   EXPECT_EQ(BorderMax, 3);
 
   QueueKeys({"PgDn", "Down"});
-  QueueText("9");
+  Type("9");
   QueueKeys({"Enter"});
   EXPECT_EQ(EditSettings(LimitTable), 1);
   EXPECT_EQ(LimitMax[8], 9.0f);

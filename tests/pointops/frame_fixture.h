@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "shell/imageframe.h"
@@ -35,6 +36,24 @@ inline std::vector<uint8_t> Frame() { return {ImageFrame, ImageFrame + kFrameByt
 
 inline void Restore(const std::vector<uint8_t>& frame) {
   std::copy(frame.begin(), frame.end(), ImageFrame);
+}
+
+// Keys pressed the way a user presses them: one at a time, the next after a pause. The live
+// loops of binarization and contrast peek again at the end of each pass, so a key delivered at
+// once would arrive as typed ahead and replace the one before it; a text queued at once would
+// arrive whole, of which GetKey keeps only the last character.
+inline void Press(const std::string& name, int times = 1) {
+  for (int i = 0; i < times; ++i) {
+    QueueKey(name);
+    QueueWait(20);
+  }
+}
+
+inline void Type(const std::string& ascii) {
+  for (char c : ascii) {
+    QueueText(std::string(1, c));
+    QueueWait(20);
+  }
 }
 
 // Pixels of the inclusive rectangle that differ from `before`.

@@ -9,6 +9,7 @@
 #include "platform/farheap.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "shell/help.h"
 #include "ui/layout.h"
 #include "zu_test.h"
 
@@ -29,6 +30,16 @@ std::vector<int16_t> TakeKeys(int count) {
   std::vector<int16_t> keys;
   for (int i = 0; i < count; ++i) keys.push_back(TakeKey());
   return keys;
+}
+
+// A hot key that opens a window (a message or help), the key that closes the window, and then
+// a character for the caller, each given time to be seen on its own.
+void QueueHotKeyAndDismiss(const char* hotKey, const char* closeKey, const char* next) {
+  QueueKey(hotKey);
+  QueueWait(50);
+  QueueKey(closeKey);
+  QueueWait(50);
+  QueueText(next);
 }
 
 bool Exists(const std::string& name) { return access(name.c_str(), F_OK) == 0; }
@@ -132,11 +143,7 @@ TEST_F(ScreenTest, FKeysAreRecordedWhileRecording) {
 
 TEST_F(ScreenTest, MissingMacroSaysSoAndStartsNothing) {
   FailFarAllocation(1);  // the message stays on the screen
-  QueueKey("F8");
-  QueueWait(10);
-  QueueKey("Enter");  // closes the message
-  QueueWait(10);
-  QueueText("w");
+  QueueHotKeyAndDismiss("F8", "Enter", "w");
   EXPECT_EQ(TakeKey(), 'w');
   EXPECT_EQ(TextAt(259, 254, 15, TextColor), "Macro is absent");
   EXPECT_EQ(MacroLength, 0);
@@ -170,16 +177,21 @@ TEST_F(ScreenTest, UnwritableMacroFileEndsRecordingWithWriteError) {
     FailFarAllocation(1);
     QueueKey(key);
     QueueText("a");
-    QueueKey(key);
-    QueueWait(10);
-    QueueKey("Esc");  // closes the message
-    QueueWait(10);
-    QueueText("b");
+    QueueHotKeyAndDismiss(key, "Esc", "b");
     EXPECT_EQ(TakeKeys(2), (std::vector<int16_t>{'a', 'b'}));
     EXPECT_EQ(TextAt(275, 254, 11, TextColor), "Write error");
     EXPECT_EQ(MacroPos, 0);
   }
   EXPECT_FALSE(Exists("zu._f5"));  // no partial macro is left as if whole
+}
+
+TEST_F(ScreenTest, CtrlF1ShowsTopic127AndIsSwallowed) {
+  WriteFile("zu.hlp", "#127\r\nHelp\r\n");
+  LoadHelpIndex("zu.hlp");
+  FailFarAllocation(2);  // the help panel stays on the screen
+  QueueHotKeyAndDismiss("Ctrl+F1", "Esc", "x");
+  EXPECT_EQ(TakeKey(), 'x');
+  EXPECT_EQ(TextAt(303, 235, 4, LightColor), "Help");
 }
 
 TEST_F(ScreenTest, WithoutAMouseNothingIsReported) {

@@ -1,4 +1,5 @@
-// Reading back the PNG files of shots.
+// Reading back the PNG files of shots. A damaged file stops the test process with libpng's
+// message, which fails the test as clearly as an assertion would.
 #include <png.h>
 
 #include "zu_test.h"
@@ -14,12 +15,6 @@ PngImage ReadPng(const std::string& path) {
   }
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    ADD_FAILURE() << path << " is not a readable PNG file";
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    return PngImage{};
-  }
   png_init_io(png, file);
   png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
   image.width = png_get_image_width(png, info);

@@ -79,6 +79,6 @@ struct PngImage {
   std::vector<Colour> palette;
   std::vector<uint8_t> pixels;  // row-major, one byte a pixel for 8-bit files
 };
-PngImage ReadPng(const std::string& path);  // a test failure and an empty image when unreadable
+PngImage ReadPng(const std::string& path);  // a test failure and an empty image when missing
 
 }  // namespace zu::test

@@ -7,6 +7,7 @@
 #include "platform/cp866.h"
 #include "platform/farheap.h"
 #include "platform/mouse.h"
+#include "shell/help.h"
 #include "shell/imageframe.h"
 #include "shell/keys.h"
 #include "ui/layout.h"
@@ -231,6 +232,23 @@ TEST_F(ScreenTest, FieldDrawsTheTextAndClearsTheCursorWhenDone) {
   EXPECT_EQ(TextAt(100, 100, 3, TextColor), "128");
   EXPECT_EQ(CountColor(90, 90, 200, 120, LightColor), 0);
   EXPECT_EQ(CountColor(90, 90, 200, 120, HighlightColor), 0);
+}
+
+TEST_F(ScreenTest, HelpKeyInAFieldShowsTheContextTopicAndEditingGoesOn) {
+  WriteFile("zu.hlp", "#5\r\nFive\r\n#6\r\nSix\r\n");
+  LoadHelpIndex("zu.hlp");
+  HelpContext = 5;
+  FailFarAllocation(2);  // the help panel stays on the screen
+  char text[8] = "128";
+  int16_t cursor = -1;
+  QueueKey("F1");
+  QueueWait(50);
+  QueueKey("Esc");  // closes the help
+  QueueWait(50);
+  Queue({"7", "Enter"});
+  EXPECT_EQ(EditLine(20, 400, &cursor, text, 7), 13);
+  EXPECT_STREQ(text, "7");
+  EXPECT_EQ(TextAt(303, 235, 4, LightColor), "Five");
 }
 
 TEST_F(ScreenTest, InputFloatReadsTheFieldBackWithFourDigits) {

@@ -6,7 +6,9 @@
 #include "toolkit_fixtures.h"
 #include "platform/clock.h"
 #include "platform/cp866.h"
+#include "platform/farheap.h"
 #include "platform/mouse.h"
+#include "shell/help.h"
 #include "shell/imageframe.h"
 #include "shell/keys.h"
 #include "ui/layout.h"
@@ -223,6 +225,34 @@ TEST_F(ScreenTest, WhileWaitingTheMenuRedrawsThePendingPicture) {
   ColumnMenu(items);
   EXPECT_EQ(RedisplayPending, 0);
   EXPECT_EQ(Pixel(300, 300), GreyLut[200]);
+}
+
+// Help topics 5 and 6, each one line drawn at row 235 in the middle of the screen.
+void TwoHelpTopics() {
+  WriteFile("zu.hlp", "#5\r\nFive\r\n#6\r\nSix\r\n");
+  LoadHelpIndex("zu.hlp");
+}
+
+TEST_F(ScreenTest, HelpKeyAndMiddleButtonShowTheTopicOfTheHighlightedItem) {
+  WithMouse();
+  TwoHelpTopics();
+  HelpContext = 5;
+  for (const char* ask : {"F1", "middle"}) {
+    SCOPED_TRACE(ask);
+    Fill(200, 200, 400, 260, kBackground);
+    FailFarAllocation(2);  // the help panel cannot save the screen and stays to be read
+    auto items = Items(3, 1);
+    if (std::string(ask) == "F1")
+      QueueKey("F1");
+    else
+      QueueClick("middle");
+    QueueWait(50);
+    QueueKey("Esc");  // closes the help
+    QueueWait(50);
+    QueueKey("Esc");
+    EXPECT_EQ(ColumnMenu(items), -1);
+    EXPECT_EQ(TextAt(307, 235, 3, LightColor), "Six");
+  }
 }
 
 TEST_F(ScreenTest, EmptyListReturnsAtOnce) {

@@ -1,0 +1,128 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <thread>
+
+#include "platform/sdl/input.h"
+#include "platform/sdl/tone.h"
+#include "platform/sdl/window.h"
+
+namespace zu {
+
+namespace {
+
+// A program waiting for a key looks again this often even when nothing happens.
+constexpr uint32_t kLongestWaitMs = 20;
+// The program's idle loops poll the keyboard and the mouse as fast as they can, as they did on
+// DOS. More poll points than this within one millisecond are taken as such a loop, which then
+// waits a millisecond for input instead of spinning a processor core.
+constexpr unsigned kBusyPollsPerMs = 16;
+
+struct SdlBackend final : Backend {
+  explicit SdlBackend(int scale) : scale(std::max(scale, 1)) {}
+  ~SdlBackend() override {
+    CloseMode();
+    SDL_Quit();
+  }
+
+  bool OpenMode(std::string& reason) override {
+    if (!sdl::OpenWindow(scale, reason)) return false;
+    sdl::StartInput();
+    sdl::OpenTone();
+    sdl::PresentIfDue(NowMs());
+    return true;
+  }
+
+  void CloseMode() override {
+    if (!sdl::WindowOpen()) return;
+    sdl::CloseTone();
+    sdl::StopInput();
+    sdl::CloseWindow();
+  }
+
+  void Poll(bool waiting) override {
+    if (!sdl::WindowOpen()) return;
+    uint32_t now = NowMs();
+    bool newMs = now != pollMs;
+    if (newMs) {
+      pollMs = now;
+      pollsThisMs = 0;
+    }
+    TakeEvents(newMs || waiting);
+    uint32_t presentIn = sdl::PresentIfDue(now);
+    if (waiting) {
+      WaitForEvent(presentIn != 0 ? presentIn : kLongestWaitMs);
+      sdl::PresentIfDue(NowMs());
+    } else if (++pollsThisMs > kBusyPollsPerMs) {
+      WaitForEvent(1);
+    }
+  }
+
+  uint32_t NowMs() override {
+    auto elapsed = std::chrono::steady_clock::now() - start;
+    return static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+  }
+
+  uint32_t NowSeconds() override { return static_cast<uint32_t>(std::time(nullptr)); }
+
+  // The window stays live through a delay: input is taken and changes are presented.
+  void Delay(unsigned ms) override {
+    uint32_t end = NowMs() + ms;
+    if (!sdl::WindowOpen()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+      return;
+    }
+    for (;;) {
+      TakeEvents(true);
+      uint32_t now = NowMs();
+      uint32_t presentIn = sdl::PresentIfDue(now);
+      if (static_cast<int32_t>(end - now) <= 0) return;
+      uint32_t left = end - now;
+      WaitForEvent(presentIn != 0 ? std::min(left, presentIn) : left);
+    }
+  }
+
+  void Tone(unsigned hz) override { sdl::SetTone(hz); }
+
+ private:
+  // Asking the window system for its events costs more than the rest of a poll point, so it
+  // is done once a millisecond; events it has already given are handled at every poll point.
+  static void TakeEvents(bool askWindowSystem) {
+    if (askWindowSystem) SDL_PumpEvents();
+    SDL_Event event;
+    while (sdl::WindowOpen() &&
+           SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+      sdl::HandleEvent(event);
+  }
+
+  static void WaitForEvent(uint32_t ms) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(ms)) != 0) {
+      sdl::HandleEvent(event);
+      TakeEvents(false);
+    }
+  }
+
+  int scale;
+  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  uint32_t pollMs = 0;
+  unsigned pollsThisMs = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeSdlBackend(int scale) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "zu: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  return std::make_unique<SdlBackend>(scale);
+}
+
+}  // namespace zu
