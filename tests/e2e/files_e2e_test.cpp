@@ -73,14 +73,14 @@ TEST_F(FilesEndToEndTest, TiffFoundWithTheSelectorIsBinarizedAndSavedAsOneBit) {
   std::filesystem::create_directory("images");
   WriteFile("images/pic.tif", PictureFile(256));
   WriteFile("notes.txt", "not an image");
+  const std::string shotPath = (std::filesystem::current_path() / "selector.png").string();
   WriteFile("session.zus",
             "key Enter\n"                  // Загрузить: "../" and "images/" are listed
             "key Right\nkey Enter\n"       // into images/
-            "shot selector.png\n"
+            "shot " + shotPath + "\n"  // the selector works in images/ now
             "key Enter\n"                  // pic.tif
             "key Down\nkey Down\nkey Down\nkey Down\nkey Enter\n"  // Бинаризация
             "key Enter\n"                  // the threshold as it stands: 127
-            "wait 100\n"
             "key Up\nkey Up\nkey Up\nkey Enter\n"  // Сохранить
             "type bin\nkey Enter\n"        // bin.tif
             "key Esc\nkey Enter\n");       // leave
