@@ -5,10 +5,12 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-build="${ZU_FUZZ_BUILD:-$root/build-fuzz}"
+build="${ZU_FUZZ_BUILD:-$root/build/fuzz}"
 seconds="${ZU_FUZZ_SECONDS:-60}"
 
-cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+mkdir -p "$(dirname "$build")"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DZU_SDL=OFF -DZU_BENCH=OFF -DZU_SANITIZE=ON -DZU_FUZZ=ON >/dev/null
 cmake --build "$build" --target tiff_fuzzer tiff_seeds -j"$(nproc)" >/dev/null
 
