@@ -32,6 +32,7 @@ class FrameArgumentTest : public test::ScreenTest {
     return id;
   }
   bool Provide(std::vector<std::string> args) {
+    test::KeepFixtureFrame();
     test::Arguments arguments(std::move(args));
     error.clear();
     return ProvideImageFrame(arguments.argc(), arguments.argv(), error);
@@ -130,11 +131,13 @@ TEST_F(FrameArgumentTest, ImageFileIsReadIntoTheFrame) {
 
 // The load command's messages, one per failure of the reader; a successful read says nothing.
 TEST_F(FrameArgumentTest, TiffReadFailuresHaveOneMessageEach) {
-  headless::SetIdleMs(1000);
   const std::pair<int16_t, const char*> messages[] = {
       {-1, "Error name"}, {-2, "Read error"}, {-3, "No free memory"}, {-4, "Uncompatible format"}};
   for (auto [result, text] : messages) {
-    EXPECT_THROW(ReportTiffReadError(result), test::InputExhausted) << result;
+    test::LeaveTheNextDialogOnScreen(1);
+    test::QueueKey("Enter");
+    ReportTiffReadError(result);
+    EXPECT_FALSE(test::InputPending()) << result;
     EXPECT_EQ(test::MessageShown(text), text) << result;
   }
   ReportTiffReadError(512);  // no message: nothing waits for input

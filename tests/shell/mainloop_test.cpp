@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/cp866.h"
-#include "platform/headless/headless_backend.h"
 #include "pointops/binaryplane.h"
 #include "shell/help.h"
 #include "shell/imageframe.h"
@@ -11,6 +10,7 @@
 #include "shell/startup.h"
 #include "shell/workwindow.h"
 #include "ui/layout.h"
+#include "shell_helpers.h"
 #include "zu_test.h"
 
 namespace zu {
@@ -54,20 +54,17 @@ TEST_F(MainLoopTest, MainMenuItemsInTheirBoxes) {
   EXPECT_EQ(HelpContext, 0);
 }
 
+// Esc asks "Выходить, Вы уверены?" with "Да" first, and Enter leaves the loop. The question is
+// left on the screen here, so that it can be read afterwards.
 TEST_F(MainLoopTest, ExitQuestionAnsweredYesEndsTheLoop) {
+  test::LeaveTheNextDialogOnScreen(1);
   test::QueueKeys({"Esc", "Enter"});
   MainLoop();
-  EXPECT_EQ(HelpContext, -2);
   EXPECT_FALSE(test::InputPending());
-}
-
-TEST_F(MainLoopTest, ExitQuestionOffersYesFirst) {
-  test::QueueKey("Esc");
-  RunUntilWaiting();
+  EXPECT_EQ(HelpContext, -2);
   EXPECT_EQ(test::TextAt(215, 251, 21, TextColor), "Выходить, Вы уверены?");
   EXPECT_EQ(test::TextAt(235, 274, 2, HighlightColor), "Да");
   EXPECT_EQ(test::TextAt(345, 274, 3, TextColor), "Нет");
-  EXPECT_EQ(HelpContext, -2);
 }
 
 // "Нет" (or Esc) goes back to the main menu, the highlight on the item chosen last.
@@ -126,8 +123,10 @@ TEST_F(MainLoopTest, ProcessingSubMenuHasItsOwnItemsAndHelpBase) {
 TEST_F(MainLoopTest, HelpInTheSubMenuShowsItsOwnTopics) {
   test::WriteFile("zu.hlp", "#2\r\nMAIN\r\n#12\r\nSUB\r\n");
   LoadHelpIndex("zu.hlp");
-  headless::SetIdleMs(1000);
-  test::QueueKeys({"End", "Enter", "Down", "Down", "F1"});
+  // The menus take nothing from the far heap: the help text and the copy of the screen are
+  // the first two blocks asked for.
+  test::LeaveTheNextDialogOnScreen(2);
+  test::QueueKeys({"End", "Enter", "Down", "Down", "F1", "Esc"});
   RunUntilWaiting();
   // "SUB" and its break are 4 wide: the panel spans 295 … 343, the text starts at 307.
   EXPECT_EQ(test::TextAt(307, 235, 3, LightColor), "SUB");
