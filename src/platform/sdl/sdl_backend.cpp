@@ -21,7 +21,7 @@ constexpr uint32_t kLongestWaitMs = 20;
 // The program's idle loops poll the keyboard and the mouse as fast as they can, as they did on
 // DOS. More poll points than this within one millisecond are taken as such a loop, which then
 // waits a millisecond for input instead of spinning a processor core.
-constexpr unsigned kBusyPollsPerMs = 64;
+constexpr unsigned kBusyPollsPerMs = 16;
 
 struct SdlBackend final : Backend {
   explicit SdlBackend(int scale) : scale(std::max(scale, 1)) {}
@@ -48,11 +48,12 @@ struct SdlBackend final : Backend {
   void Poll(bool waiting) override {
     if (!sdl::WindowOpen()) return;
     uint32_t now = NowMs();
-    if (now != pollMs) {
+    bool newMs = now != pollMs;
+    if (newMs) {
       pollMs = now;
       pollsThisMs = 0;
     }
-    TakeEvents();
+    TakeEvents(newMs || waiting);
     uint32_t presentIn = sdl::PresentIfDue(now);
     if (waiting) {
       WaitForEvent(presentIn != 0 ? presentIn : kLongestWaitMs);
@@ -78,7 +79,7 @@ struct SdlBackend final : Backend {
       return;
     }
     for (;;) {
-      TakeEvents();
+      TakeEvents(true);
       uint32_t now = NowMs();
       uint32_t presentIn = sdl::PresentIfDue(now);
       if (static_cast<int32_t>(end - now) <= 0) return;
@@ -90,16 +91,21 @@ struct SdlBackend final : Backend {
   void Tone(unsigned hz) override { sdl::SetTone(hz); }
 
  private:
-  static void TakeEvents() {
+  // Asking the window system for its events costs more than the rest of a poll point, so it
+  // is done once a millisecond; events it has already given are handled at every poll point.
+  static void TakeEvents(bool askWindowSystem) {
+    if (askWindowSystem) SDL_PumpEvents();
     SDL_Event event;
-    while (sdl::WindowOpen() && SDL_PollEvent(&event)) sdl::HandleEvent(event);
+    while (sdl::WindowOpen() &&
+           SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+      sdl::HandleEvent(event);
   }
 
   static void WaitForEvent(uint32_t ms) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, static_cast<int>(ms)) != 0) {
       sdl::HandleEvent(event);
-      TakeEvents();
+      TakeEvents(false);
     }
   }
 
