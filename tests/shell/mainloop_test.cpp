@@ -1,6 +1,7 @@
 // The main loop: both menus in the menu panel, what each choice runs and redraws, the exit
 // question, and the network service around the menu's wait.
 #include <string>
+#include <vector>
 
 #include "platform/cp866.h"
 #include "pointops/binaryplane.h"
@@ -22,8 +23,7 @@ class MainLoopTest : public test::ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    for (int y = 0; y < 512; ++y)
-      for (int x = 0; x < 512; ++x) ImageFrame[512 * y + x] = static_cast<uint8_t>((x + 3 * y) & 255);
+    test::FillFramePattern();
     DrawMenuPanel();
     DrawMainMenu();
     ShowWindowStatus(0, 0, 512, 512, 1);
@@ -42,15 +42,19 @@ std::string MenuText(int i, int n, int length, int color) {
   return test::TextAt(x, y, length, color);
 }
 
+// A column menu in MenuRect with these items, the first one highlighted.
+void ExpectMenu(const std::vector<std::string>& items) {
+  int n = static_cast<int>(items.size());
+  for (int i = 0; i < n; ++i) {
+    int length = static_cast<int>(Utf8ToCp866(items[i]).size());
+    EXPECT_EQ(MenuText(i, n, length, i == 0 ? HighlightColor : TextColor), items[i]) << i;
+  }
+}
+
 TEST_F(MainLoopTest, MainMenuItemsInTheirBoxes) {
   RunUntilWaiting();
-  const char* items[] = {"Загрузить", "Сохранить", "Камера",         "Окно",
-                         "Бинаризация", "Контраст", "Преобразование", "Обработка"};
-  for (int i = 0; i < 8; ++i) {
-    std::string item = items[i];
-    int length = static_cast<int>(Utf8ToCp866(item).size());
-    EXPECT_EQ(MenuText(i, 8, length, i == 0 ? HighlightColor : TextColor), item) << i;
-  }
+  ExpectMenu({"Загрузить", "Сохранить", "Камера", "Окно", "Бинаризация", "Контраст",
+              "Преобразование", "Обработка"});
   EXPECT_EQ(HelpContext, 0);
 }
 
@@ -109,13 +113,8 @@ TEST_F(MainLoopTest, ProcessingSubMenuHasItsOwnItemsAndHelpBase) {
   test::QueueKeys({"End", "Enter"});
   RunUntilWaiting();
   EXPECT_EQ(MainMenuItems[8].index, 7);
-  const char* items[] = {"Импульсный шум", "Фильтрация",  "Объекты", "Просмотр",
-                         "Ограничения",    "Гистограмма", "Удаление"};
-  for (int i = 0; i < 7; ++i) {
-    std::string item = items[i];
-    int length = static_cast<int>(Utf8ToCp866(item).size());
-    EXPECT_EQ(MenuText(i, 7, length, i == 0 ? HighlightColor : TextColor), item) << i;
-  }
+  ExpectMenu({"Импульсный шум", "Фильтрация", "Объекты", "Просмотр", "Ограничения",
+              "Гистограмма", "Удаление"});
   EXPECT_EQ(HelpContext, 10);
 }
 

@@ -25,6 +25,12 @@ struct Arguments {
   std::vector<char*> pointers;
 };
 
+// A frame in which every pixel tells where it came from.
+inline void FillFramePattern() {
+  for (int y = 0; y < 512; ++y)
+    for (int x = 0; x < 512; ++x) ImageFrame[512 * y + x] = static_cast<uint8_t>((x + 3 * y) & 255);
+}
+
 // The fixture's frame stays referenced when a test lets the program take another one: a frame
 // is never given back, and the leak checker would count it as lost.
 inline uint8_t* KeptFixtureFrame = nullptr;

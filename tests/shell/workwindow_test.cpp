@@ -29,8 +29,7 @@ class WorkWindowTest : public test::ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    for (int y = 0; y < 512; ++y)
-      for (int x = 0; x < 512; ++x) ImageFrame[512 * y + x] = static_cast<uint8_t>((x + 3 * y) & 255);
+    test::FillFramePattern();
     ShowImage(0, 0, 511, 511);
     ShowWindowStatus(0, 0, 512, 512, 1);
   }
