@@ -180,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
         IndexCase{"LaterTopicReplacesEarlier", "#7\r\nfirst\r\n#7\r\nsecond\r\n", 7, 14, 9},
         IndexCase{"TopicBeyondSixteenBitOffsets", Big(40000, "#4\r\nfar\r\n"), 4, -1, 0},
         IndexCase{"TopicLongerThanSixteenBits", "#6\r" + Big(40000, "\r\n"), 6, -1, 0},
-        IndexCase{"TopicJustInsideSixteenBits", Big(32760, "#6\r\nab\r\n"), 6, 32763, 5}),
+        IndexCase{"TopicJustInsideSixteenBits", Big(32760, "#6\r\nab\r\n"), 6, 32763, 5},
+        IndexCase{"EarlyTopicOfAHugeFile", "#3\r\nab\r\n#" + Big(100000, ""), 3, 3, 5}),
     [](const testing::TestParamInfo<IndexCase>& info) { return info.param.name; });
 
 // Lines without a proper CR LF end, and a topic that is too big for the screen, stay inside
