@@ -122,6 +122,16 @@ std::unique_ptr<Backend> MakeSdlBackend(int scale) {
     std::fprintf(stderr, "zu: %s\n", SDL_GetError());
     return nullptr;
   }
+  // Where no display can be reached SDL falls back to a driver that shows nothing; a window
+  // there is a window only when that driver was asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  bool invisible = SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0;
+  if (invisible && (asked == nullptr || SDL_strcasecmp(asked, driver) != 0)) {
+    std::fprintf(stderr, "zu: SDL finds no display, only its %s video driver\n", driver);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return nullptr;
+  }
   return std::make_unique<SdlBackend>(scale);
 }
 
