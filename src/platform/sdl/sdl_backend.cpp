@@ -31,6 +31,10 @@ struct SdlBackend final : Backend {
   }
 
   bool OpenMode(std::string& reason) override {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      reason = std::string("cannot reach the display: ") + SDL_GetError();
+      return false;
+    }
     if (!sdl::OpenWindow(scale, reason)) return false;
     sdl::StartInput();
     sdl::OpenTone();
@@ -43,6 +47,9 @@ struct SdlBackend final : Backend {
     sdl::CloseTone();
     sdl::StopInput();
     sdl::CloseWindow();
+    // Back in text mode the program needs nothing of SDL, and leaving it whole releases what
+    // it holds in the window system before the program ends.
+    SDL_Quit();
   }
 
   void Poll(bool waiting) override {
