@@ -43,14 +43,16 @@ void BM_Quantize(benchmark::State& state) {
 }
 BENCHMARK(BM_Quantize);
 
+// Arguments: the listed grid, the typed number.
 void BM_Sample(benchmark::State& state) {
   PaintFrame();
   for (auto _ : state) {
-    Sample(0, 512);  // blocks of one pixel: the most blocks and dial steps there are
+    Sample(static_cast<int16_t>(state.range(0)), static_cast<int16_t>(state.range(1)));
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_Sample);
+// Blocks of one pixel (the most blocks and dial steps there are), and the 128 × 128 grid.
+BENCHMARK(BM_Sample)->Args({0, 512})->Args({128, 0});
 
 void Equalize(benchmark::State& state, void (*build)(int8_t*, uint8_t)) {
   PaintFrame();

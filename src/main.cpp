@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/font.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/screenshot.h"
 #include "shell/startup.h"
@@ -134,9 +135,19 @@ void StartHeadless(const Options& options) {
   zu::headless::Install();
 }
 
+bool Set(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != 0;
+}
+
 // The window, when this build has one and a display can be opened.
 std::unique_ptr<zu::Backend> OpenWindow([[maybe_unused]] const Options& options) {
 #ifdef ZU_HAVE_SDL
+  // SDL would otherwise settle for a video driver that shows nothing to anyone.
+  if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("SDL_VIDEODRIVER")) {
+    std::fputs("zu: no display (DISPLAY and WAYLAND_DISPLAY are not set); running headless\n", stderr);
+    return nullptr;
+  }
   std::unique_ptr<zu::Backend> window = zu::MakeSdlBackend(static_cast<int>(options.scale));
   if (window == nullptr) std::fputs("zu: no display can be opened; running headless\n", stderr);
   return window;
@@ -158,6 +169,11 @@ int main(int argc, char** argv) {
   if (window != nullptr) zu::SetBackend(window.get());
   else StartHeadless(options);
 
+  std::string error;
+  if (!zu::LoadFont(zu::DefaultFontPath(), error)) {
+    std::fprintf(stderr, "zu: %s\n", error.c_str());
+    return 1;
+  }
   int status = zu::ProgramMain(static_cast<int>(options.programArguments.size()) - 1,
                                options.programArguments.data());
   if (window == nullptr) {

@@ -65,9 +65,9 @@ int NextDirection(const uint8_t* p, int x, int y, uint8_t level, int d) {
 }
 
 // Sets the 4-connected region of the seed's level to value, depth first. With sums, the
-// pixels at an odd depth of the path are summed: every step changes a pixel's checkerboard
-// colour, so they are the pixels whose colour is not the seed's, however the path ran and
-// whichever part of it lay in the swap file.
+// pixels whose checkerboard colour is not the seed's are summed: since every step changes the
+// colour, they are those at an odd depth of the path, whatever the stack's capacity and
+// however much of the path lay in the swap file.
 // False when the swap file failed; "Flood error" has then been shown.
 bool Flood(int x, int y, uint8_t value, uint8_t* stack, uint16_t capacity, MomentSums* sums) {
   uint8_t* p = ImageFrame + kFrameSize * y + x;

@@ -5,7 +5,6 @@
 #include "objects/objectbuffer.h"
 #include "objects/objectdata.h"
 #include "objects/settings.h"
-#include "objects/worldvalues.h"
 #include "shell/help.h"
 
 namespace zu {
@@ -14,35 +13,28 @@ namespace {
 
 enum LimitIndex { kXcentr, kYcentr, kArea, kPerim, kAngle, kSmall, kLarge, kKForm, kLdivS };
 
-bool Within(float value, LimitIndex limit) {
-  return value >= LimitMin[limit] && value <= LimitMax[limit];
-}
-
-// The direction is compared as the 32-bit reals it was stored in, so that equal angle limits
-// accept exactly the direction they name.
-bool DirectionWithinLimits(float theta) {
+// The angle limits are compared as the 32-bit reals the direction is kept in, so that equal
+// limits accept exactly the direction they name.
+bool DirectionWithinLimits(float angle) {
   constexpr double pi = std::numbers::pi;
-  float relative = static_cast<float>(theta - Direct);
-  if (relative < 0) relative = static_cast<float>(relative + pi);
-  if (relative > pi) relative = static_cast<float>(relative - pi);
   const float a1 = static_cast<float>(LimitMin[kAngle] * pi / 180);
   const float a2 = static_cast<float>(LimitMax[kAngle] * pi / 180);
-  if (LimitMax[kAngle] > LimitMin[kAngle]) return a1 <= relative && relative <= a2;
-  return a2 <= relative && relative <= a1;
+  if (LimitMax[kAngle] > LimitMin[kAngle]) return a1 <= angle && angle <= a2;
+  return a2 <= angle && angle <= a1;
 }
+
+// In the order of the tests; the small-axis minimum is kept above 0, so the small axis has
+// failed before a ratio with a zero small axis is looked at.
+constexpr LimitIndex kTestOrder[] = {kXcentr, kYcentr, kArea, kPerim, kKForm,
+                                     kSmall,  kLarge,  kLdivS};
 
 bool PassesLimits(int16_t k) {
   if (BorderCount[k] >= BorderMax) return false;
-  const WorldValues w = WorldValuesOf(k);
-  if (!Within(w.x, kXcentr) || !Within(w.y, kYcentr)) return false;
-  if (!Within(w.area, kArea)) return false;
-  if (!Within(w.perimeter, kPerim)) return false;
-  if (!Within(ShapeFactor(w.perimeter, w.area), kKForm)) return false;
-  if (!Within(w.small, kSmall)) return false;
-  if (!Within(w.large, kLarge)) return false;
-  // The small-axis minimum is kept above 0, so the ratio is always defined here.
-  if (!Within(static_cast<float>(static_cast<double>(w.large) / w.small), kLdivS)) return false;
-  return DirectionWithinLimits(LastImageTable[4][k]);
+  float values[9];
+  LimitFeatures(k, values);
+  for (LimitIndex limit : kTestOrder)
+    if (values[limit] < LimitMin[limit] || values[limit] > LimitMax[limit]) return false;
+  return DirectionWithinLimits(values[kAngle]);
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 // and the deletion command.
 #include <cstdio>
 
+#include "objects/features.h"
 #include "objects/objectbuffer.h"
 #include "objects/objectdata.h"
 #include "objects/segment.h"
 #include "objects/settings.h"
-#include "objects/worldvalues.h"
 #include "platform/cp866.h"
 #include "platform/graphics.h"
 #include "pointops/binaryplane.h"
@@ -23,17 +23,10 @@ namespace zu {
 
 namespace {
 
-constexpr float kDegreesPerRadian = 57.29578f;
-
 void WriteBufferRow(int16_t row, int16_t k) {
-  const WorldValues w = WorldValuesOf(k);
-  ObjectBuffer[0][row] = w.x;
-  ObjectBuffer[1][row] = w.y;
-  ObjectBuffer[2][row] = w.area;
-  ObjectBuffer[3][row] = w.perimeter;
-  ObjectBuffer[4][row] = static_cast<float>(LastImageTable[4][k] * double(kDegreesPerRadian));
-  ObjectBuffer[5][row] = w.small;
-  ObjectBuffer[6][row] = w.large;
+  float values[7];
+  BufferRow(k, values);
+  for (int c = 0; c < 7; ++c) ObjectBuffer[c][row] = values[c];
 }
 
 // Recolours every object by its state and copies the stored ones into the buffer rows that

@@ -5,7 +5,6 @@
 #include "objects/objectbuffer.h"
 #include "objects/objectdata.h"
 #include "objects/segment.h"
-#include "platform/farheap.h"
 #include "platform/graphics.h"
 #include "shell/help.h"
 #include "shell/imageframe.h"
@@ -18,7 +17,6 @@ namespace zu {
 namespace {
 
 constexpr int kViewColor = 9;
-constexpr uint32_t kContourBytes = 16000;
 
 // The state bits that each ending key turns into rejection.
 constexpr uint8_t kEnterMask = kRejected | kAcceptedMarked | kAcceptedBufferFullMarked;
@@ -34,19 +32,6 @@ struct View {
   int16_t current;         // the object whose outline and features are shown
   int16_t nearest;         // the last search's answer (-1: interrupted by a key)
 };
-
-bool TakeContourPoints() {
-  ContourPoints = static_cast<int16_t*>(farmalloc(kContourBytes));
-  if (ContourPoints == nullptr) return false;
-  ContourCapacity = kContourBytes / 2;
-  return true;
-}
-
-void GiveBackContourPoints() {
-  farfree(ContourPoints);
-  ContourPoints = nullptr;
-  ContourCapacity = 0;
-}
 
 void SetViewDrawing() {
   setwritemode(XOR_PUT);
@@ -180,7 +165,7 @@ void ViewObjects() {
   v.drawnY = static_cast<int16_t>((w.top + w.bottom) >> 1);
   v.cx = v.drawnX;
   v.cy = v.drawnY;
-  if (FoundCount == 0 || !TakeContourPoints()) return;
+  if (FoundCount == 0 || !AllocContourPoints()) return;
   v.current = NearestObject(v.drawnX, v.drawnY, true);
   v.nearest = v.current;
   ShowFeatures(-1);
@@ -203,7 +188,7 @@ void ViewObjects() {
   SettleStates(exitMask);
   setfillstyle(EMPTY_FILL, 0);
   bar(InfoPanelRect.left, InfoPanelRect.top, InfoPanelRect.right, InfoPanelRect.bottom);
-  GiveBackContourPoints();
+  FreeContourPoints();
   UpdateObjectBuffer();
 }
 

@@ -1,3 +1,4 @@
+// The built-in value of every setting, and the two tables that mirror them in zu.prm and zu.prx.
 #include "objects/settings.h"
 
 namespace zu {

@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <numbers>
 #include <string>
 
 #include "objects/features.h"
@@ -22,13 +21,12 @@ namespace zu {
 
 float HistogramBins[128];
 MenuItem FeatureList[10] = {
-    {"X_centr", 0}, {"Y_centr", 0}, {"Area", 0},    {"Perimtr", 0}, {"Radius", 0},
-    {"KForm", 0},   {"Direct", 0},  {"MinAxis", 0}, {"MaxAxis", 0}, {nullptr, 0},
+    {FeatureNames[0], 0}, {FeatureNames[1], 0}, {FeatureNames[2], 0}, {FeatureNames[3], 0},
+    {FeatureNames[4], 0}, {FeatureNames[5], 0}, {FeatureNames[6], 0}, {FeatureNames[7], 0},
+    {FeatureNames[8], 0}, {nullptr, 0},
 };
 
 namespace {
-
-enum Feature { kXcentr, kYcentr, kArea, kPerimtr, kRadius, kKForm, kDirect, kMinAxis, kMaxAxis };
 
 // The values of one feature over the buffer: a buffer column, or a far-heap array of derived
 // values that the caller gives back.
@@ -38,14 +36,12 @@ struct FeatureValues {
   float lo, hi;  // the limits range
 };
 
-float RadiusOfArea(double area) { return static_cast<float>(std::sqrt(area / std::numbers::pi)); }
-
 bool DeriveValues(int16_t feature, int16_t n, FeatureValues& fv) {
   fv.derived = static_cast<float*>(farmalloc(uint32_t(n) * sizeof(float)));
   if (fv.derived == nullptr) return false;
   for (int16_t i = 0; i < n; ++i) {
     const float area = ObjectBuffer[2][i];
-    fv.derived[i] = feature == kRadius ? RadiusOfArea(area) : ShapeFactor(ObjectBuffer[3][i], area);
+    fv.derived[i] = feature == kRadius ? BufferRadius(area) : ShapeFactor(ObjectBuffer[3][i], area);
   }
   fv.values = fv.derived;
   return true;
@@ -60,8 +56,8 @@ bool TakeValues(int16_t feature, int16_t n, FeatureValues& fv) {
   fv.lo = LimitMin[kLimit[feature]];
   fv.hi = LimitMax[kLimit[feature]];
   if (feature == kRadius) {
-    fv.lo = RadiusOfArea(fv.lo);
-    fv.hi = RadiusOfArea(fv.hi);
+    fv.lo = BufferRadius(fv.lo);
+    fv.hi = BufferRadius(fv.hi);
   }
   if (feature == kRadius || feature == kKForm) return DeriveValues(feature, n, fv);
   return true;
@@ -118,7 +114,7 @@ void DrawHeader(int16_t feature, int16_t n, const Summary& s) {
   Bevel(0, 0, 479, getmaxy(), LightColor, ShadowColor, 1);
   setcolor(TextColor);
   outtextxy(8 * cw, 2 * ch, ArHst == 0 ? "Frequence of" : "Areas of");
-  outtextxy(8 * cw, 4 * ch, (std::string(FeatureList[feature].text) + " ranges").c_str());
+  outtextxy(8 * cw, 4 * ch, (std::string(FeatureNames[feature]) + " ranges").c_str());
   const int16_t x = ((0 + 479) >> 1) - 8 * cw;
   char text[80];
   std::snprintf(text, sizeof text, "Объектов = %d  Измерений = %d"_cp, n, ImageCount);

@@ -1,14 +1,10 @@
 // What the object view draws: the cursor cross, an object's outline and the feature panel.
-#include <cmath>
 #include <cstdio>
-#include <numbers>
 
+#include "objects/features.h"
 #include "objects/objectbuffer.h"
 #include "objects/objectdata.h"
 #include "objects/segment.h"
-#include "objects/settings.h"
-#include "objects/statistics.h"
-#include "objects/worldvalues.h"
 #include "platform/graphics.h"
 #include "shell/workwindow.h"
 #include "ui/furniture.h"
@@ -32,24 +28,6 @@ ScreenPoint ScreenPointOf(int16_t x, int16_t y) {
 
 ScreenPoint ContourPointOnScreen(int32_t i) {
   return ScreenPointOf(ContourPoints[2 * i], ContourPoints[2 * i + 1]);
-}
-
-// The nine values the view shows for object k, in the order of the feature names.
-void ViewValues(int16_t k, float values[9]) {
-  constexpr double pi = std::numbers::pi;
-  const WorldValues w = WorldValuesOf(k);
-  const double area = LastImageTable[2][k];
-  const double radius = std::sqrt(area / pi);
-  const double shape = LastImageTable[3][k] / radius / pi / 2;
-  values[0] = w.x;
-  values[1] = w.y;
-  values[2] = w.area;
-  values[3] = w.perimeter;
-  values[4] = static_cast<float>(radius * Scale);
-  values[5] = static_cast<float>(shape < 1 ? 1 : shape);
-  values[6] = static_cast<float>((LastImageTable[4][k] - double(Direct)) * 180 / pi);
-  values[7] = w.small;
-  values[8] = w.large;
 }
 
 }  // namespace
@@ -83,14 +61,14 @@ void ShowFeatures(int16_t k) {
   if (k < 0) {
     Panel(r.left, r.top, r.right, r.bottom, 0);
     setcolor(TextColor);
-    for (int16_t i = 0; i < 9; ++i) outtextxy(r.left + 12, rowY(i), FeatureList[i].text);
+    for (int16_t i = 0; i < kFeatureCount; ++i) outtextxy(r.left + 12, rowY(i), FeatureNames[i]);
   } else {
     setfillstyle(SOLID_FILL, FaceColor);
     bar(valueX, r.top + 4, r.right - 4, r.bottom - 4);
-    float values[9];
-    ViewValues(k, values);
+    float values[kFeatureCount];
+    ViewFeatures(k, values);
     setcolor(TextColor);
-    for (int16_t i = 0; i < 9; ++i) {
+    for (int16_t i = 0; i < kFeatureCount; ++i) {
       char text[24];
       std::snprintf(text, sizeof text, "%.4g", values[i]);
       outtextxy(valueX, rowY(i), text);

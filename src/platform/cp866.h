@@ -58,7 +58,7 @@ struct Utf8Literal {
 
 template <Utf8Literal S>
 struct Cp866Literal {
-  static consteval auto Convert() {
+  static constexpr auto Convert() {
     std::array<char, sizeof(S.bytes)> out{};
     std::string_view in(S.bytes, sizeof(S.bytes) - 1);
     std::size_t o = 0;

@@ -33,7 +33,9 @@ uint64_t BudgetFromEnvironment() {
 }
 
 FarHeap& Heap() {
-  static FarHeap heap;
+  // Never destroyed: blocks still handed out at exit (a test that ends inside a dialog) stay
+  // known as this heap's, not lost.
+  static FarHeap& heap = *new FarHeap;
   if (!heap.budgetChosen) {
     heap.budgetChosen = true;
     heap.budget = BudgetFromEnvironment();

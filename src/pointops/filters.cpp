@@ -24,7 +24,7 @@ constexpr uint32_t kMapBlockBytes = 16402;  // 128 × 128 entries and room for 1
 
 // Entered signed and compared unsigned: a negative threshold is a very large one.
 void SuppressWithTypedThreshold() {
-  char text[82];
+  char text[kTypedTextSize];
   std::snprintf(text, sizeof text, "%d", int16_t(SuppressThreshold));
   if (InputText("Порог : "_cp, text) != 0) return;
   auto threshold = static_cast<int16_t>(SuppressThreshold);

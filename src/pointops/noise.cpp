@@ -22,7 +22,7 @@ int16_t Random(int16_t n) { return static_cast<int16_t>(int32_t(rand()) * n / 32
 
 // The current value as the initial text, the typed number back into it; false on Esc.
 bool AskValue(const char* prompt, int16_t& value) {
-  char text[82];
+  char text[kTypedTextSize];
   std::snprintf(text, sizeof text, "%d", value);
   if (InputText(prompt, text) != 0) return false;
   ReadInt16(text, value);

@@ -45,7 +45,7 @@ void DrawList(MenuItem* list) {
 
 // The typed level; true when it was applied, false when the list is to be shown again.
 bool ApplyTyped(const LevelKind& kind) {
-  char text[82] = "";
+  char text[kTypedTextSize] = "";
   if (InputText(kind.prompt, text) != 0) return false;
   long number;
   if (!ReadDecimal(text, number) || number < 1 || number > kind.most) {

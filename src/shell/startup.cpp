@@ -3,11 +3,11 @@
 #include "shell/startup.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "objects/settings.h"
 #include "platform/backend.h"
+#include "platform/font.h"
 #include "platform/graphics.h"
 #include "shell/frameargument.h"
 #include "shell/help.h"
@@ -26,6 +26,15 @@ int16_t RgbGrabber = 0;
 
 namespace {
 
+// The 8 × 8 font is read before anything is drawn; without it there is nothing to show.
+bool EnsureFont() {
+  if (FontLoaded()) return true;
+  std::string error;
+  if (LoadFont(DefaultFontPath(), error)) return true;
+  std::fprintf(stderr, "zu: %s\n", error.c_str());
+  return false;
+}
+
 bool EnterMode() {
   std::string reason;
   if (EnterGraphicsMode(reason)) return true;
@@ -33,17 +42,11 @@ bool EnterMode() {
   return false;
 }
 
+// Also run when the user closes the window: that is answered as "Да" to the exit question.
 void LeaveProgram() {
   restorecrtmode();
   PrintExitScreen();
   if (CameraServiceRunning()) StopCameraService();
-}
-
-// Closing the window is answered as "Да" to the exit question.
-void LeaveOnRequest() {
-  LeaveProgram();
-  std::fflush(stdout);
-  std::exit(0);
 }
 
 bool StartUp(int argc, char** argv) {
@@ -72,8 +75,8 @@ bool StartUp(int argc, char** argv) {
 }  // namespace
 
 int ProgramMain(int argc, char** argv) {
-  if (!EnterMode()) return 1;
-  SetLeaveHandler(LeaveOnRequest);
+  if (!EnsureFont() || !EnterMode()) return 1;
+  SetLeaveHandler(LeaveProgram);
   if (!StartUp(argc, argv)) return 1;
   MainLoop();
   LeaveProgram();

@@ -12,8 +12,8 @@ namespace zu {
 inline constexpr int kMaxSelectorEntries = 200;
 // A host name of up to 255 bytes, the "/" of a directory and the terminator.
 inline constexpr int kSelectorEntryBytes = 258;
-// What a list cell shows of a name; a longer one ends in "~".
-inline constexpr std::size_t kShownNameLength = 13;
+// What a list cell has room for; a longer name shows its first characters and "~".
+inline constexpr std::size_t kShownNameLength = 12;
 
 struct EntryList {
   char* block;    // kMaxSelectorEntries host names of kSelectorEntryBytes

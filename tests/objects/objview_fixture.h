@@ -10,7 +10,6 @@
 #include "objects/objectbuffer.h"
 #include "objects/objectdata.h"
 #include "objects/settings.h"
-#include "platform/farheap.h"
 #include "shell/imageframe.h"
 #include "zu_test.h"
 
@@ -19,12 +18,6 @@ namespace zu::test::objview {
 struct Row {
   float x, y, area, perimeter, direction, small, large;
 };
-
-inline void AllocateObjectTables() {
-  for (auto& column : LastImageTable) column = static_cast<float*>(farmalloc(ObjNmb * 4u));
-  for (auto& column : ObjectBuffer) column = static_cast<float*>(farmalloc(BufNmb * 4u));
-  TablesReady = 1;
-}
 
 inline void SetRow(int16_t k, const Row& r) {
   const float values[7] = {r.x, r.y, r.area, r.perimeter, r.direction, r.small, r.large};
@@ -87,7 +80,8 @@ class ObjectTablesTest : public ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     FillFrame(128);
-    AllocateObjectTables();
+    ASSERT_TRUE(AllocObjectTables());
+    TablesReady = 1;
   }
 };
 

@@ -1,5 +1,6 @@
 // The settings editor on the limits table.
 #include "objects/settings.h"
+#include "platform/farheap.h"
 #include "shell/help.h"
 #include "ui/layout.h"
 #include "zu_test.h"
@@ -26,7 +27,9 @@ class SettingsEditorTest : public test::ScreenTest {
 };
 
 TEST_F(SettingsEditorTest, PanelIsCentredWithKeysRightAlignedBeforeTheValues) {
-  // The editor waits in the first field when the queued input runs out.
+  // The editor waits in the first field when the queued input runs out; without a screen
+  // copy to put back it has nothing to give back when the test leaves it there.
+  FailFarAllocation(1);
   EXPECT_THROW(EditSettings(LimitTable), test::InputExhausted);
   EXPECT_EQ(test::Pixel(227, 113), LightColor);   // the etched frame's outer corners
   EXPECT_EQ(test::Pixel(411, 365), ShadowColor);
@@ -57,6 +60,7 @@ TEST_F(SettingsEditorTest, TextThatIsNoNumberIsShownButLeavesTheValue) {
   QueueKey("Down");
   Type("abc");
   QueueKey("Up");
+  FailFarAllocation(1);
   EXPECT_THROW(EditSettings(LimitTable), test::InputExhausted);
   EXPECT_EQ(test::TextAt(323, Row(1), 3, TextColor), "abc");
   EXPECT_EQ(LimitMin[0], -1000000.0f);

@@ -100,8 +100,7 @@ TEST_F(ViewTest, FeaturePanelDirectionIsRelativeToDirectAndNotWrapped) {
 TEST_F(ViewTest, OutlineIsDrawnOverTheObjectAndErasedByASecondDrawing) {
   WorkWindow = {0, 0, 63, 63};
   const int16_t k = AddRectObject(20, 21, 10, 10, kAccepted);
-  ContourPoints = static_cast<int16_t*>(farmalloc(16000));
-  ContourCapacity = 8000;
+  ASSERT_TRUE(AllocContourPoints());
   const std::vector<uint8_t> before = CopyRect(0, 0, 479, 479);
   setwritemode(XOR_PUT);
   setcolor(9);

@@ -2,6 +2,7 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "shell/keys.h"
 #include "zu_test.h"
 
 namespace zu::test {
@@ -49,6 +50,15 @@ TEST_F(HeadlessInput, AKeyArrivesOnlyOnceTheQueueIsEmptyAgain) {
   EXPECT_TRUE(kbhit());
   EXPECT_EQ(getch(), 27);
   EXPECT_FALSE(InputPending());
+}
+
+TEST_F(HeadlessInput, KeysInARowReachGetKeyOneByOne) {
+  QueueKeys({"Down", "Down", "Enter", "Up"});
+  // The menus' loop: peek, take when something is there, act on a scan code one pass later.
+  std::vector<int> got;
+  while (got.size() < 7)
+    if (GetKey(1) != 0) got.push_back(GetKey(0));
+  EXPECT_EQ(got, (std::vector<int>{0, 80, 0, 80, 13, 0, 72}));
 }
 
 TEST_F(HeadlessInput, MouseEventsWaitUntilTheDriverWasRead) {

@@ -27,7 +27,8 @@ TEST(TextConsole, PlainOutputIsUtf8InRowsOfEighty) {
 
 TEST(TextConsole, ATerminalGetsTheAttributeAsAnsiColours) {
   int master = -1, slave = -1;
-  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+    GTEST_SKIP() << "this machine offers no pseudo-terminal";
   std::fflush(stdout);
   int saved = dup(STDOUT_FILENO);
   dup2(slave, STDOUT_FILENO);

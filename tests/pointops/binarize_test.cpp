@@ -9,6 +9,7 @@
 #include "platform/farheap.h"
 #include "pointops/binaryplane.h"
 #include "pointops/histogram.h"
+#include "shell/help.h"
 #include "shell/keys.h"
 #include "ui/layout.h"
 
@@ -77,6 +78,29 @@ TEST_F(BinarizeTest, CursorKeysAndTheLettersThatShareTheirCodes) {
     QueueKey("Enter");
     ASSERT_EQ(BinarizeCommand(), 0) << c.key;
     EXPECT_EQ(BinThreshold, c.expected) << c.key;
+  }
+}
+
+TEST_F(BinarizeTest, TabF1TheMiddleButtonAndBothButtonsShowHelp) {
+  LoadHelpIndex("zu.hlp");
+  // The help viewer takes the next key byte to close itself, so that "K", which moves the
+  // cursor like Left, does not.
+  struct Case { const char* how; const char* input; int16_t expected; } cases[] = {
+      {"key", "Tab", 127}, {"key", "F1", 127}, {"type", ";", 127}, {"click", "middle", 127},
+      {"click", "both", 127}, {"key", "PgDn", 126}};
+  for (const Case& c : cases) {
+    BinThreshold = 127;
+    const std::string how = c.how;
+    if (how == "key") Press(c.input);
+    if (how == "type") Type(c.input);
+    if (how == "click") {
+      test::QueueClick(c.input);
+      test::QueueWait(20);  // a key at the same moment as a click would win over it
+    }
+    Type("K");
+    QueueKey("Enter");
+    ASSERT_EQ(BinarizeCommand(), 0) << c.input;
+    EXPECT_EQ(BinThreshold, c.expected) << c.input;
   }
 }
 

@@ -2,6 +2,7 @@
 #include "frame_fixture.h"
 #include "objects/settings.h"
 #include "platform/farheap.h"
+#include "platform/graphics.h"
 #include "pointops/filters.h"
 #include "pointops/noise.h"
 #include "pointops/transform.h"
@@ -75,10 +76,15 @@ TEST_F(TransformCommandTest, LevelsOutOfRangeOrNoNumberAreAnError) {
     if (std::string(c.kind) == "Right") QueueKey("Right");
     QueueKeys({"Enter", "End", "Enter"});
     Type(c.text);
-    QueueKey("Enter");
-    EXPECT_THROW(TransformCommand(), test::InputExhausted) << c.text;
+    QueueKeys({"Enter", "Enter", "Esc"});  // the text, the message, the list
+    // The choice and the field take the first two screen copies; without the third the
+    // message box stays on the screen to be read.
+    FailFarAllocation(3);
+    TransformCommand();
     EXPECT_TRUE(ErrorShown()) << c.text;
     EXPECT_TRUE(Unchanged()) << c.text;
+    setfillstyle(SOLID_FILL, 0);  // wiped for the next case
+    bar(MessageRect.left, MessageRect.top, MessageRect.right, MessageRect.bottom);
   }
 }
 

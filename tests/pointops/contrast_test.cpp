@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "frame_fixture.h"
+#include "shell/help.h"
 #include "shell/keys.h"
 #include "ui/layout.h"
 
@@ -61,6 +62,19 @@ TEST_F(ContrastTest, TypedCharactersWithTheKeyCodesActLikeTheKeys) {
     ContrastCommand();
     EXPECT_EQ(Current(), c.expected) << c.text;
   }
+}
+
+TEST_F(ContrastTest, F1AndTheSemicolonShowHelp) {
+  LoadHelpIndex("zu.hlp");
+  // The help viewer takes the next key byte to close itself, so that "M", which acts like
+  // Right, changes nothing.
+  Press("F1");
+  Type("M");
+  Type(";");
+  Type("M");
+  QueueKey("Esc");
+  ContrastCommand();
+  EXPECT_EQ(Current(), (Levels{0, 255}));
 }
 
 TEST_F(ContrastTest, EnterSpaceAndAnyButtonEndTheCommand) {

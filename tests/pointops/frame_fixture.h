@@ -38,18 +38,20 @@ inline void Restore(const std::vector<uint8_t>& frame) {
   std::copy(frame.begin(), frame.end(), ImageFrame);
 }
 
-// Typed one character an event, as a user types: a text queued at once arrives as keys typed
-// ahead, of which GetKey keeps only the last.
-inline void Type(const std::string& ascii) {
-  for (char c : ascii) QueueText(std::string(1, c));
-}
-
-// A key pressed the way a user presses one: the next comes after a pause. The live loops of
-// binarization and contrast peek again at the end of each pass, so a key delivered at once
-// would arrive as typed ahead and replace the one before it.
+// Keys pressed the way a user presses them: one at a time, the next after a pause. The live
+// loops of binarization and contrast peek again at the end of each pass, so a key delivered at
+// once would arrive as typed ahead and replace the one before it; a text queued at once would
+// arrive whole, of which GetKey keeps only the last character.
 inline void Press(const std::string& name, int times = 1) {
   for (int i = 0; i < times; ++i) {
     QueueKey(name);
+    QueueWait(20);
+  }
+}
+
+inline void Type(const std::string& ascii) {
+  for (char c : ascii) {
+    QueueText(std::string(1, c));
     QueueWait(20);
   }
 }

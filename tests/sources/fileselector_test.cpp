@@ -8,6 +8,7 @@
 #include "platform/graphics.h"
 #include "shell/help.h"
 #include "sources/tiff.h"
+#include "message_on_screen.h"
 #include "tiff_builder.h"
 #include "zu_test.h"
 
@@ -147,13 +148,10 @@ TEST_F(FileSelectorTest, TypedNameThatDoesNotExistIsReportedAndTheCallersPattern
   test::QueueText("xnone.tif");
   test::QueueKey("Enter");
   BrowseUntilInputEnds();
-  // The message box waits: "File not found", centred in the message rectangle.
-  const std::string message = "File not found";
-  const int x = (220 + 419 - 8 * static_cast<int>(message.size())) / 2;
-  const std::string shown = test::TextAt(x, 254, 14, kHighlight) + test::TextAt(x, 254, 14, kText);
-  EXPECT_NE(shown.find(message), std::string::npos);
+  EXPECT_TRUE(test::MessageShown("File not found"));
 
-  test::QueueKey("Space");  // the message box takes it
+  test::QueueText("xnone.tif");
+  test::QueueKeys({"Enter", "Space"});  // the message box takes the space
   BrowseUntilInputEnds();
   EXPECT_EQ(PathLine(), "*.tif");
   EXPECT_EQ(Cells(2), (std::vector<std::string>{"[a.tif]", "b.tif"}));
@@ -161,7 +159,7 @@ TEST_F(FileSelectorTest, TypedNameThatDoesNotExistIsReportedAndTheCallersPattern
 
 TEST_F(FileSelectorTest, NameWithoutExtensionIsNotTakenButListedWithThePattern) {
   MakeFiles({"README", "a.tif"});
-  test::QueueKey("Enter");  // README, the first of the pattern "*"
+  test::QueueKeys({"Right", "Enter"});  // README
   BrowseUntilInputEnds("*");
   EXPECT_EQ(Cells(3), (std::vector<std::string>{"[a.tif]", "README", "../"}));
   EXPECT_EQ(PathLine(), home.string() + "/*");
@@ -191,7 +189,7 @@ TEST_F(FileSelectorTest, ListsTwoHundredEntriesAtMost) {
   EXPECT_EQ(Cell(last + 2), "");
   EXPECT_EQ(Cell(0), "f1162.tif");
 
-  test::QueueKeys({"Right", "Down", "PgDn"});
+  test::QueueKeys({"Ctrl+PgDn", "Right", "Down", "PgDn"});
   BrowseUntilInputEnds();
   EXPECT_EQ(Cell(last + 1), "[f1199.tif]");
 }
@@ -206,7 +204,9 @@ TEST_F(FileSelectorTest, MovingPastTheViewScrollsByWholeRows) {
   EXPECT_EQ(Cell(12 * 3 + 2), "[g141.tif]");
   EXPECT_EQ(Cell(11 * 3 + 2), "g138.tif");
 
-  test::QueueKeys({"PgUp", "Home", "Left"});
+  test::QueueKey("End");
+  for (int i = 0; i < 13; ++i) test::QueueKey("Down");
+  test::QueueKeys({"PgUp", "Right", "PgUp", "Home"});  // 5, 5, 0 (scrolled), 0
   BrowseUntilInputEnds();
   EXPECT_EQ(Cell(0), "[g100.tif]");
   EXPECT_EQ(Cell(12 * 3), "g136.tif");
@@ -252,8 +252,7 @@ TEST_F(FileSelectorTest, NamesAreShownAsOnDiskAndEveryOneOpens) {
     test::WriteFile(name, b.Finish() + std::string(8 * name.size() * 8, 'x'));
   }
   BrowseUntilInputEnds();
-  EXPECT_EQ(Cells(3), (std::vector<std::string>{"[??.tif]", "a_very_long_", "снимок.tif"}));
-  EXPECT_EQ(Trimmed(test::TextAt(kNameX + kCellWidth, kNameY, 13, kText)), "a_very_long_~");
+  EXPECT_EQ(Cells(3), (std::vector<std::string>{"[??.tif]", "a_very_long~", "снимок.tif"}));
 
   for (int i = 0; i < 3; ++i) {
     for (int k = 0; k < i; ++k) test::QueueKey("Right");

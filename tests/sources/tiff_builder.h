@@ -90,4 +90,25 @@ inline TiffBuilder GreyTiff(int width, int height) {
   return b;
 }
 
+// A 1-bit file of one strip: `rows` holds its rows in whole bytes.
+inline std::string BitTiff(int width, int height, const std::string& rows) {
+  TiffBuilder b;
+  const uint32_t at = b.Append(rows);
+  b.AddShort(256, static_cast<uint32_t>(width));
+  b.AddShort(257, static_cast<uint32_t>(height));
+  b.AddShort(258, 1);
+  b.Add(273, 4, 1, at);
+  return b.Finish();
+}
+
+// A grey file whose pixels come after the directory, so that cutting the file cuts the pixels.
+inline std::string GreyTiffPixelsLast(int width, int height) {
+  TiffBuilder b;
+  b.AddShort(256, static_cast<uint32_t>(width));
+  b.AddShort(257, static_cast<uint32_t>(height));
+  b.Add(273, 4, 1, 0);
+  b.entries.back().value = static_cast<uint32_t>(b.Finish().size());
+  return b.Finish() + GreyRows(width, height);
+}
+
 }  // namespace zu::test

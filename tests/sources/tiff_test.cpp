@@ -125,15 +125,9 @@ TEST_F(TiffTest, BinaryPlaneIsWrittenAsOneBitFromTheByteAtTheWindowsLeftEdge) {
 }
 
 TEST_F(TiffTest, FullOneBitFileMakesEveryPixelZeroOr128) {
-  TiffBuilder b;
   std::string rows;
   for (int i = 0; i < 512 * 64; ++i) rows.push_back(static_cast<char>(i * 37));
-  const uint32_t at = b.Append(rows);
-  b.AddShort(256, 512);
-  b.AddShort(257, 512);
-  b.AddShort(258, 1);
-  b.Add(273, 4, 1, at);
-  test::WriteFile("full1.tif", b.Finish());
+  test::WriteFile("full1.tif", test::BitTiff(512, 512, rows));
   FillFrameWithTestGrey();
   ASSERT_EQ(ReadTiff("full1.tif"), 512);
   EXPECT_EQ(FrameBinarized, 1);
@@ -147,18 +141,12 @@ TEST_F(TiffTest, FullOneBitFileMakesEveryPixelZeroOr128) {
 // A 1-bit row is stored in whole bytes: a width of 13 takes two bytes a row, and reading one
 // would shift every later row.
 TEST_F(TiffTest, OneBitRowsOfAnOddWidthArePaddedToWholeBytes) {
-  TiffBuilder b;
   std::string rows;
   for (int y = 0; y < 6; ++y) {
     rows.push_back(static_cast<char>(0x80 >> y));  // pixel y of row y
     rows.push_back(static_cast<char>(y == 5 ? 0x08 : 0));  // row 5 also has pixel 12
   }
-  const uint32_t at = b.Append(rows);
-  b.AddShort(256, 13);
-  b.AddShort(257, 6);
-  b.AddShort(258, 1);
-  b.Add(273, 4, 1, at);
-  test::WriteFile("odd.tif", b.Finish());
+  test::WriteFile("odd.tif", test::BitTiff(13, 6, rows));
   FillFrameWithTestGrey();
   ASSERT_EQ(ReadTiff("odd.tif"), 13);
   for (int y = 0; y < 512; ++y)
@@ -323,15 +311,8 @@ TEST_F(TiffTest, CutDirectoriesAreOutsideTheSubset) {
 
 TEST_F(TiffTest, FileCutInTheMiddleOfThePixelsKeepsTheRowsBeforeTheBreak) {
   for (const int side : {512, 64}) {
-    // The pixels go last, so cutting the file cuts only them.
-    TiffBuilder b;
-    b.AddShort(256, static_cast<uint32_t>(side));
-    b.AddShort(257, static_cast<uint32_t>(side));
-    b.Add(273, 4, 1, 0);
-    std::string head = b.Finish();
-    b.entries.back().value = static_cast<uint32_t>(head.size());
-    const std::string file = b.Finish() + GreyRows(side, side / 2);
-    test::WriteFile("half.tif", file);
+    const std::string file = test::GreyTiffPixelsLast(side, side);
+    test::WriteFile("half.tif", file.substr(0, file.size() - side * side / 2));
     test::FillFrame(9);
     EXPECT_EQ(ReadTiff("half.tif"), -2) << side;
     EXPECT_TRUE(SameRect(WorkWindow, {0, 0, static_cast<int16_t>(side - 1),
@@ -343,13 +324,7 @@ TEST_F(TiffTest, FileCutInTheMiddleOfThePixelsKeepsTheRowsBeforeTheBreak) {
 TEST_F(TiffTest, MissingFileCannotBeOpened) { EXPECT_EQ(ReadTiff("absent.tif"), -1); }
 
 TEST_F(TiffTest, NoMemoryForTheBinaryPlaneSetsOnlyTheWindow) {
-  TiffBuilder b;
-  const uint32_t at = b.Append(std::string(16, '\xFF'));
-  b.AddShort(256, 16);
-  b.AddShort(257, 8);
-  b.AddShort(258, 1);
-  b.Add(273, 4, 1, at);
-  test::WriteFile("bits.tif", b.Finish());
+  test::WriteFile("bits.tif", test::BitTiff(16, 8, std::string(16, '\xFF')));
   FillFrameWithTestGrey();
   const std::vector<uint8_t> frame = FrameCopy();
   FailFarAllocation(1);

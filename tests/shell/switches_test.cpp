@@ -1,0 +1,112 @@
+// The switches at the end of the command line: read from the last argument backwards, in
+// upper case only, setting the camera roles.
+#include <string>
+#include <vector>
+
+#include "platform/cp866.h"
+#include "platform/headless/headless_backend.h"
+#include "shell/startup.h"
+#include "shell/switches.h"
+#include "sources/camera.h"
+#include "ui/layout.h"
+#include "shell_helpers.h"
+#include "zu_test.h"
+
+namespace zu {
+namespace {
+
+int Read(std::vector<std::string> args) {
+  test::Arguments arguments(std::move(args));
+  return ReadSwitches(arguments.argc(), arguments.argv());
+}
+
+struct SwitchCase {
+  std::string name;
+  std::vector<std::string> args;
+  int cameraMode, netWholeSession, cameraLive, rgbGrabber, remaining;
+};
+void PrintTo(const SwitchCase& c, std::ostream* out) { *out << c.name; }
+
+class SwitchTest : public test::ScreenTest, public testing::WithParamInterface<SwitchCase> {};
+
+// None of these asks anything or shows a message: the test queues no input, so a dialog
+// would fail it.
+TEST_P(SwitchTest, SetsTheRoles) {
+  const SwitchCase& c = GetParam();
+  EXPECT_EQ(Read(c.args), c.remaining);
+  EXPECT_EQ(CameraMode, c.cameraMode);
+  EXPECT_EQ(NetWholeSession, c.netWholeSession);
+  EXPECT_EQ(CameraLive, c.cameraLive);
+  EXPECT_EQ(RgbGrabber, c.rgbGrabber);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, SwitchTest,
+    testing::Values(
+        SwitchCase{"NoArguments", {}, 1, 1, 1, 0, 1},
+        SwitchCase{"Client", {"/NC"}, 1, 1, 1, 0, 1},
+        SwitchCase{"ClientOneFrame", {"/NCC"}, 1, 1, 0, 0, 1},
+        SwitchCase{"NoNetworkRole", {"/NN"}, 0, 1, 1, 0, 1},
+        SwitchCase{"NoNetworkRoleOneFrame", {"/NNC"}, 0, 1, 0, 0, 1},
+        SwitchCase{"OtherFourthLetter", {"/NCX"}, 1, 1, 1, 0, 1},
+        // Lower case is not a known switch: consumed without effect, and nothing is asked.
+        SwitchCase{"LowerCase", {"/nn"}, 1, 1, 1, 0, 1},
+        SwitchCase{"UnknownSwitch", {"/XY"}, 1, 1, 1, 0, 1},
+        SwitchCase{"ShortGrabberName", {"/RG"}, 1, 1, 1, 0, 1},
+        // Only the last argument counts for the N-switches; the other is left for the frame.
+        SwitchCase{"OnlyTheLastNetworkSwitch", {"/NS", "/NN"}, 0, 1, 1, 0, 2},
+        SwitchCase{"GrabberAfterNetwork", {"/NCC", "/RGB"}, 1, 1, 0, 1, 1},
+        SwitchCase{"GrabberForThisMenuOnly", {"/NN", "/RGBC"}, 0, 0, 1, 1, 1},
+        // Out of place the grabber switch is not seen and stays as an argument.
+        SwitchCase{"GrabberBeforeNetwork", {"/RGB", "/NC"}, 1, 1, 1, 0, 2},
+        SwitchCase{"FrameBeforeSwitches", {"123", "/NNC", "/RGB"}, 0, 1, 0, 1, 2},
+        SwitchCase{"FrameAlone", {"123"}, 1, 1, 1, 0, 2}),
+    [](const testing::TestParamInfo<SwitchCase>& info) { return info.param.name; });
+
+using ServerSwitchTest = test::ScreenTest;
+
+TEST_F(ServerSwitchTest, WithoutACameraSaysSoAndStaysServer) {
+  RgbGrabber = 0;
+  if (ProbeCamera() != 0) GTEST_SKIP() << "this machine has a capture device";
+  headless::SetIdleMs(1000);
+  EXPECT_THROW(Read({"/NSC"}), test::InputExhausted);  // the message waits
+  EXPECT_EQ(test::MessageShown("Камера не найдена"), "Камера не найдена");
+
+  test::QueueKey("Enter");
+  EXPECT_EQ(Read({"/NSC"}), 1);
+  EXPECT_EQ(CameraMode, 2);
+  EXPECT_EQ(CameraLive, 0);
+}
+
+// With a capture device and no network switch the station asks whether it is the camera
+// server; Esc counts as "Нет". The RGB grabber always counts as a capture device.
+class CameraQuestionTest : public test::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    RgbGrabber = 1;
+    if (ProbeCamera() == 0) GTEST_SKIP() << "the camera probe finds no capture device";
+    RgbGrabber = 0;
+  }
+};
+
+TEST_F(CameraQuestionTest, AskedOnceAndAnsweredYes) {
+  headless::SetIdleMs(1000);
+  EXPECT_THROW(Read({"/RGB"}), test::InputExhausted);
+  EXPECT_EQ(test::TextAt(215, 251, 21, TextColor), "Сетевая камера здесь?");
+  test::QueueKey("Enter");
+  Read({"/RGB"});
+  EXPECT_EQ(CameraMode, 2);
+  EXPECT_FALSE(test::InputPending());
+}
+
+TEST_F(CameraQuestionTest, EscMeansNo) {
+  test::QueueKey("Esc");
+  Read({"/RGBC"});
+  EXPECT_EQ(CameraMode, 0);
+  EXPECT_EQ(NetWholeSession, 0);
+  EXPECT_EQ(RgbGrabber, 1);
+}
+
+}  // namespace
+}  // namespace zu
