@@ -33,10 +33,17 @@ Outcome RunZu(const std::vector<std::string>& settings) {
 }
 
 TEST(WindowStart, WithoutADisplayTheProgramSaysSoAndRunsHeadless) {
-  Outcome run = RunZu({"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
-  EXPECT_NE(run.err.find("no display can be opened; running headless"), std::string::npos)
-      << run.err;
-  EXPECT_EQ(run.status, 3) << "a headless run without a script ends waiting for input";
+  const std::vector<std::string> noDisplay[] = {
+      {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+      // Set, but nothing answers there: SDL would settle for its off-screen driver.
+      {"DISPLAY=:64999", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy"},
+  };
+  for (const auto& settings : noDisplay) {
+    Outcome run = RunZu(settings);
+    EXPECT_NE(run.err.find("running headless"), std::string::npos) << run.err;
+    EXPECT_EQ(run.status, 3) << "a headless run without a script ends waiting for input\n"
+                             << run.err;
+  }
 }
 
 TEST(WindowStart, AWindowThatCannotOpenStopsTheStartWithTheDriverMessageAndSdlsReason) {
