@@ -51,8 +51,8 @@ TEST(WindowStart, AWindowThatCannotOpenStopsTheStartWithTheDriverMessageAndSdlsR
   std::string why;
   if (!StartXServer(server, why)) GTEST_SKIP() << "no X server for the window test: " << why;
   // A visual the server does not have: SDL cannot make the window.
-  Outcome run = RunZu({"DISPLAY=" + server.display, "SDL_VIDEO_X11_WINDOW_VISUALID=0x7777",
-                       "SDL_AUDIODRIVER=dummy"});
+  Outcome run = RunZu({"DISPLAY=" + server.display, "SDL_VIDEODRIVER=x11",
+                       "SDL_VIDEO_X11_WINDOW_VISUALID=0x7777", "SDL_AUDIODRIVER=dummy"});
   StopXServer(server);
   EXPECT_EQ(run.status, 1) << "it must stop, not crash, hang or run headless";
   EXPECT_NE(run.err.find("VESA1 support is absent.\nzu: cannot open the window: "),

@@ -134,7 +134,8 @@ TEST_F(WindowEndToEnd, TheWindowShowsWhatTheHeadlessRunOfTheSameKeysShows) {
   std::string noLeakCheck = std::string("ASAN_OPTIONS=") + (sanitizer ? sanitizer : "") +
                             (sanitizer && *sanitizer ? ":" : "") + "detect_leaks=0";
   windowPid = Spawn({ZU_BINARY, "--scale", "1"},
-                    {"DISPLAY=" + server.display, "SDL_AUDIODRIVER=dummy", noLeakCheck},
+                    {"DISPLAY=" + server.display, "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER",
+                     "SDL_AUDIODRIVER=dummy", noLeakCheck},
                     windowDir.string(),
                     (windowDir / "out.txt").string(), (windowDir / "err.txt").string());
   std::string window = FindWindow();
