@@ -8,6 +8,7 @@ namespace zu {
 
 static std::deque<uint8_t> keyQueue;
 static unsigned idleChecks = 0;
+static bool programHoldsKey = false;
 
 bool kbhit() {
   PollPoint(false);
@@ -42,5 +43,9 @@ bool KeyQueueEmpty() { return keyQueue.empty(); }
 void ClearKeyQueue() { keyQueue.clear(); }
 
 unsigned KeyboardIdleChecks() { return idleChecks; }
+
+void SetProgramHoldsKey(bool holds) { programHoldsKey = holds; }
+
+bool ProgramHoldsKey() { return programHoldsKey; }
 
 }  // namespace zu

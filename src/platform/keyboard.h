@@ -16,5 +16,9 @@ bool KeyQueueEmpty();
 void ClearKeyQueue();
 // How often kbhit found the queue empty or getch had to wait (for input pacing).
 unsigned KeyboardIdleChecks();
+// Whether the program has read a key from the console but not yet acted on it (a key peeked and
+// kept for the next read). Scripted input waits for such a key to be taken before it types on.
+void SetProgramHoldsKey(bool holds);
+bool ProgramHoldsKey();
 
 }  // namespace zu

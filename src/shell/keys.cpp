@@ -144,9 +144,7 @@ void Record(const Key& key) {
   }
 }
 
-}  // namespace
-
-int16_t GetKey(int16_t mode) {
+int16_t DeliverKey(int16_t mode) {
   Key key;
   for (;;) {
     key = {PendingKey, ExtendedPending != 0};
@@ -178,6 +176,15 @@ int16_t GetKey(int16_t mode) {
   }
   PendingKey = 0;
   return key.code;
+}
+
+}  // namespace
+
+int16_t GetKey(int16_t mode) {
+  int16_t result = DeliverKey(mode);
+  // A key peeked or owed is still the program's to take: scripted input waits for it.
+  SetProgramHoldsKey(PendingKey != 0);
+  return result;
 }
 
 uint16_t PollMouse(int16_t mode) {

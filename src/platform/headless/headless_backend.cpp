@@ -16,6 +16,9 @@ namespace {
 // Checks of an empty keyboard after the previous event before a shot is taken: one pass of a
 // waiting loop for the program to finish reacting, one to redraw, one to spare.
 constexpr unsigned kIdleChecksBeforeShot = 3;
+// How long a key the program peeked and kept may hold back the next one. A program that keeps
+// a key and then reads the console directly must not stall the script.
+constexpr uint32_t kHeldKeyPatienceMs = 100;
 
 void ExitOnExhaustedInput() { std::exit(3); }
 
@@ -29,6 +32,8 @@ struct Input {
   bool inFlight = false;           // the front event was delivered and not yet taken
   int readsAtDelivery = 0;         // button or motion reads when it was delivered
   uint32_t waitEnds = 0;
+  uint32_t keyQueueEmptiedMs = 0;  // when the delivered key left the console queue
+  bool keyQueueEmptied = false;
   uint32_t lastTakenMs = 0;
   unsigned idleChecksAtTaken = 0;
   int buttons = 0;
@@ -45,6 +50,7 @@ void Deliver(const ScriptEvent& event) {
   switch (event.kind) {
     case Kind::Key:
       for (char c : event.bytes) PushKeyByte(static_cast<uint8_t>(c));
+      input.keyQueueEmptied = false;
       break;
     case Kind::Motion:
       AddMouseMotion(event.dx, event.dy);
@@ -66,6 +72,18 @@ void Deliver(const ScriptEvent& event) {
   input.inFlight = true;
 }
 
+// A key is taken once it left the console queue and the program no longer keeps it back (or
+// has kept it back long enough, or blocks for the next one): keys typed ahead of a key the
+// program peeked would replace it, which no typist at a human pace ever makes happen.
+bool KeyTaken(bool waiting) {
+  if (!KeyQueueEmpty()) return false;
+  if (!input.keyQueueEmptied) {
+    input.keyQueueEmptied = true;
+    input.keyQueueEmptiedMs = clockMs;
+  }
+  return waiting || !ProgramHoldsKey() || clockMs - input.keyQueueEmptiedMs >= kHeldKeyPatienceMs;
+}
+
 // Whether the program has taken the delivered event. A program blocked in getch cannot read
 // the mouse and lets no time pass but by waiting, so then mouse events count as taken and a
 // wait runs out at once.
@@ -73,7 +91,7 @@ bool Taken(const ScriptEvent& event, bool waiting) {
   using Kind = ScriptEvent::Kind;
   switch (event.kind) {
     case Kind::Key:
-      return KeyQueueEmpty();
+      return KeyTaken(waiting);
     case Kind::Motion:
       return waiting || MouseMotionReadCount() != input.readsAtDelivery;
     case Kind::Press:
