@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/files.h"
 #include "pointops/binaryplane.h"
 #include "shell/workwindow.h"
 #include "sources/tiff.h"
@@ -178,7 +179,9 @@ int16_t ReadPixels(FILE* file) {
 }  // namespace
 
 int16_t ReadTiff(const char* path) {
-  FILE* file = std::fopen(ExistingHostPath(path).c_str(), "rb");
+  FILE* file = OpenFile(path, "rb");
+  // A name that CP866 cannot show arrives with "?" for what it lacks.
+  if (file == nullptr) file = std::fopen(ExistingHostPath(path).c_str(), "rb");
   if (file == nullptr) return kCannotOpen;
   const int16_t result = ReadPixels(file);
   std::fclose(file);

@@ -55,29 +55,44 @@ bool WriteRows(FILE* file, uint8_t* first, int stride, int rowBytes, int height)
   return true;
 }
 
-bool WriteImage(FILE* file) {
-  const Rect w = WorkWindow;
-  // Whole bytes of a 1-bit row, and the same rounding for grey images.
-  const int width = std::max(0, w.right - w.left + 1) & ~7;
-  const int height = std::max(0, w.bottom - w.top + 1) & ~7;
-  const bool binary = BinaryPlane != nullptr;
+// What is written of the WorkWindow: whole bytes of a 1-bit row, and the same rounding for grey.
+struct Extent {
+  int width, height;
+  bool binary;
+  bool wholeFrame;  // a grey 512 × 512 image, moved in 16 pieces
+};
+
+Extent WrittenExtent() {
+  const Rect& w = WorkWindow;
+  Extent e{std::max(0, w.right - w.left + 1) & ~7, std::max(0, w.bottom - w.top + 1) & ~7,
+           BinaryPlane != nullptr, false};
+  e.wholeFrame = !e.binary && e.width == kMaxSide && e.height == kMaxSide;
+  return e;
+}
+
+bool WriteImage(FILE* file, const Extent& e) {
+  const Rect& w = WorkWindow;
   uint8_t header[kHeaderBytes];
-  FillHeader(header, static_cast<uint16_t>(width), static_cast<uint16_t>(height), binary ? 1 : 8);
+  FillHeader(header, static_cast<uint16_t>(e.width), static_cast<uint16_t>(e.height),
+             e.binary ? 1 : 8);
   if (!WriteAll(file, header, sizeof header)) return false;
-  if (width == 0 || height == 0) return true;
-  if (binary)
+  if (e.width == 0 || e.height == 0) return true;
+  if (e.wholeFrame) return MoveFrameInPieces(file, WriteAll);
+  if (e.binary)
     return WriteRows(file, BinaryPlane + w.top * kPlaneRowBytes + w.left / 8, kPlaneRowBytes,
-                     width / 8, height);
-  if (width == kMaxSide && height == kMaxSide) return MoveFrameInPieces(file, WriteAll);
-  return WriteRows(file, ImageFrame + w.top * kFrameSize + w.left, kFrameSize, width, height);
+                     e.width / 8, e.height);
+  return WriteRows(file, ImageFrame + w.top * kFrameSize + w.left, kFrameSize, e.width, e.height);
 }
 
 }  // namespace
 
 int16_t WriteTiff(const char* name) {
+  const Extent extent = WrittenExtent();
   FILE* file = OpenFile(name, "wb");
   if (file == nullptr) return kCannotCreate;
-  const bool written = WriteImage(file);
+  // The 16 pieces go from the frame to the file in one write each, not through a small buffer.
+  if (extent.wholeFrame) std::setvbuf(file, nullptr, _IONBF, 0);
+  const bool written = WriteImage(file, extent);
   // A full disk may show only when the last buffered bytes go out at the close.
   const bool closed = std::fclose(file) == 0;
   return written && closed ? 0 : kShortWrite;

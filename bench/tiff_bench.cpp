@@ -1,0 +1,117 @@
+// Reading and writing a full 512 × 512 grey file, ours against libtiff on the same file: open,
+// move all 262144 pixels between the file and the frame, close.
+#include <benchmark/benchmark.h>
+#include <tiffio.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/graphics.h"
+#include "platform/headless/headless_backend.h"
+#include "shell/imageframe.h"
+#include "shell/workwindow.h"
+#include "sources/tiff.h"
+#include "ui/progressdial.h"
+#include "ui/layout.h"
+
+namespace zu {
+namespace {
+
+// A grey frame in a temporary directory, and the file our writer makes of it.
+const std::string& BenchFile() {
+  static const std::string path = [] {
+    headless::Install();
+    std::string reason;
+    if (!EnterGraphicsMode(reason) || AllocImageFrame() == 0) std::abort();
+    InitLayout();
+    for (uint32_t i = 0; i < kFrameBytes; ++i) ImageFrame[i] = static_cast<uint8_t>(i * 31 >> 3);
+    WorkWindow = {0, 0, 511, 511};
+    TIFFSetWarningHandler(nullptr);  // our file has no StripByteCounts; libtiff works them out
+    // In memory where the machine has it: the programs are measured, not the disk.
+    const std::filesystem::path dir =
+        std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+    const std::string file = (dir / "zu-bench.tif").string();
+    if (WriteTiff(file.c_str()) != 0) std::abort();
+    return file;
+  }();
+  return path;
+}
+
+void BM_ReadOurs(benchmark::State& state) {
+  const std::string& file = BenchFile();
+  for (auto _ : state) {
+    if (ReadTiff(file.c_str()) != 512) state.SkipWithError("ReadTiff failed");
+    benchmark::DoNotOptimize(ImageFrame[kFrameBytes - 1]);
+  }
+}
+BENCHMARK(BM_ReadOurs);
+
+// libtiff cuts a large uncompressed strip into strips of about 8 KB; all of them are read.
+bool ReadWithLibtiff(const char* file) {
+  TIFF* tif = TIFFOpen(file, "r");
+  if (tif == nullptr) return false;
+  uint8_t* into = ImageFrame;
+  bool read = true;
+  for (uint32_t s = 0; read && s < TIFFNumberOfStrips(tif); ++s) {
+    const tmsize_t n = TIFFReadEncodedStrip(tif, s, into, -1);
+    read = n > 0;
+    into += n;
+  }
+  TIFFClose(tif);
+  return read && into == ImageFrame + kFrameBytes;
+}
+
+void BM_ReadLibtiff(benchmark::State& state) {
+  const std::string& file = BenchFile();
+  for (auto _ : state) {
+    if (!ReadWithLibtiff(file.c_str())) state.SkipWithError("libtiff could not read the file");
+    benchmark::DoNotOptimize(ImageFrame[kFrameBytes - 1]);
+  }
+}
+BENCHMARK(BM_ReadLibtiff);
+
+void BM_WriteOurs(benchmark::State& state) {
+  const std::string file = BenchFile() + ".ours";
+  for (auto _ : state)
+    if (WriteTiff(file.c_str()) != 0) state.SkipWithError("WriteTiff failed");
+  std::remove(file.c_str());
+}
+BENCHMARK(BM_WriteOurs);
+
+void BM_WriteLibtiff(benchmark::State& state) {
+  const std::string file = BenchFile() + ".libtiff";
+  for (auto _ : state) {
+    TIFF* tif = TIFFOpen(file.c_str(), "w");
+    if (tif == nullptr) {
+      state.SkipWithError("libtiff could not create the file");
+      break;
+    }
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 512);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 512);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 512);
+    if (TIFFWriteEncodedStrip(tif, 0, ImageFrame, kFrameBytes) != kFrameBytes)
+      state.SkipWithError("libtiff could not write the strip");
+    TIFFClose(tif);
+  }
+  std::remove(file.c_str());
+}
+BENCHMARK(BM_WriteLibtiff);
+
+// The share of the progress dial in our figures: opened, advanced after each of the 16 pieces
+// and closed, as both ReadTiff and WriteTiff do it; libtiff draws nothing.
+void BM_DialOfSixteenPieces(benchmark::State& state) {
+  BenchFile();
+  for (auto _ : state)
+    for (int piece = 0; piece <= 16; ++piece) ProgressDial(piece, 16);
+}
+BENCHMARK(BM_DialOfSixteenPieces);
+
+}  // namespace
+}  // namespace zu
+
+BENCHMARK_MAIN();
