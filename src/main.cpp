@@ -135,7 +135,7 @@ void StartHeadless(const Options& options) {
   zu::headless::Install();
 }
 
-bool Set(const char* variable) {
+[[maybe_unused]] bool Set(const char* variable) {
   const char* value = std::getenv(variable);
   return value != nullptr && *value != 0;
 }

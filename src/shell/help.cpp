@@ -2,6 +2,7 @@
 // the file when it is asked for and shown whole in one centred panel.
 #include "shell/help.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -29,6 +30,9 @@ FILE* HelpFile = nullptr;
 
 // Offsets and lengths are 16-bit in the index: a topic further into the file cannot be named.
 constexpr long kLargestOffset = 32767;
+// Any topic that can be named ends within this many bytes of the start, so a longer file is
+// indexed from its beginning only (a topic running past it is too long to be named anyway).
+constexpr long kIndexedBytes = 2 * (kLargestOffset + 1);
 
 FILE* OpenHelpFile(const char* fileName) {
   if (FILE* f = OpenFile(fileName, "rb")) return f;
@@ -163,7 +167,7 @@ void LoadHelpIndex(const char* fileName) {
   if (HelpFile != nullptr) std::fclose(HelpFile);
   HelpFile = OpenHelpFile(fileName);
   if (HelpFile == nullptr) return;
-  long size = FileLength(HelpFile);
+  long size = std::min(FileLength(HelpFile), kIndexedBytes);
   if (size <= 0) return;
   auto* bytes = static_cast<uint8_t*>(farmalloc(static_cast<uint32_t>(size)));
   if (bytes == nullptr) return;

@@ -66,9 +66,7 @@ bool StartUp(int argc, char** argv) {
   if (NetWholeSession == 1) StartCameraService();
   DrawMainMenu();
   // The whole frame unless an image named on the command line set a smaller window.
-  ShowWindowStatus(WorkWindow.left, WorkWindow.top,
-                   static_cast<int16_t>(WorkWindow.right - WorkWindow.left + 1),
-                   static_cast<int16_t>(WorkWindow.bottom - WorkWindow.top + 1), 1);
+  DrawWorkWindowStatus();
   return true;
 }
 

@@ -283,11 +283,15 @@ void ShowWindowStatus(int16_t left, int16_t top, int16_t width, int16_t height, 
   DrawStatusNumber(StatusFields[3], height);
 }
 
-void ShowWorkWindowStatus() {
-  RedisplayPending = 8;
+void DrawWorkWindowStatus() {
   ShowWindowStatus(WorkWindow.left, WorkWindow.top,
                    static_cast<int16_t>(WorkWindow.right - WorkWindow.left + 1),
                    static_cast<int16_t>(WorkWindow.bottom - WorkWindow.top + 1), 1);
+}
+
+void ShowWorkWindowStatus() {
+  RedisplayPending = 8;
+  DrawWorkWindowStatus();
 }
 
 }  // namespace zu

@@ -19,6 +19,8 @@ int16_t SelectWorkWindow(int16_t mode);  // 0 empty the stack, 1 interactive, -1
 int16_t PushWindow();                    // 1, or 0 when 6 windows are stacked
 void PopWindow();
 void ShowWindowStatus(int16_t left, int16_t top, int16_t width, int16_t height, int16_t full);
+// The status panel in full with the WorkWindow's left, top, width and height.
+void DrawWorkWindowStatus();
 // The loop's redraw after a change of window: RedisplayPending and the status panel in full.
 void ShowWorkWindowStatus();
 

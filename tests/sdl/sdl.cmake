@@ -8,8 +8,6 @@ if(TARGET zu_sdl)
   target_include_directories(sdl_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/support)
   target_link_libraries(sdl_tests PRIVATE zu_sdl zu_test_support GTest::gtest_main)
   add_dependencies(sdl_tests zu)
-  # SDL, X11 and the GL drivers keep allocations for the life of the process.
   gtest_discover_tests(sdl_tests DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT
-                       "ZU_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=0")
+                       PROPERTIES ENVIRONMENT "ZU_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}")
 endif()

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -127,8 +128,15 @@ TEST_F(WindowEndToEnd, TheWindowShowsWhatTheHeadlessRunOfTheSameKeysShows) {
   RunHeadless(headlessDir);
   if (HasFatalFailure()) return;
 
+  // In a sanitized build the window run leaves the leak check out: the D-Bus and GL libraries
+  // that SDL loads keep blocks of their own to the end (the headless run keeps the check).
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  std::string noLeakCheck = std::string("ASAN_OPTIONS=") + (sanitizer ? sanitizer : "") +
+                            (sanitizer && *sanitizer ? ":" : "") + "detect_leaks=0";
   windowPid = Spawn({ZU_BINARY, "--scale", "1"},
-                    {"DISPLAY=" + server.display, "SDL_AUDIODRIVER=dummy"}, windowDir.string(),
+                    {"DISPLAY=" + server.display, "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER",
+                     "SDL_AUDIODRIVER=dummy", noLeakCheck},
+                    windowDir.string(),
                     (windowDir / "out.txt").string(), (windowDir / "err.txt").string());
   std::string window = FindWindow();
   ASSERT_FALSE(window.empty()) << "no window appeared: " << Slurp(windowDir / "err.txt");

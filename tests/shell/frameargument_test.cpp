@@ -12,7 +12,9 @@
 #include "platform/headless/headless_backend.h"
 #include "shell/frameargument.h"
 #include "shell/imageframe.h"
+#include "shell/workwindow.h"
 #include "sources/loadsave.h"
+#include "sources/tiff.h"
 #include "ui/layout.h"
 #include "shell_helpers.h"
 #include "zu_test.h"
@@ -32,6 +34,7 @@ class FrameArgumentTest : public test::ScreenTest {
     return id;
   }
   bool Provide(std::vector<std::string> args) {
+    test::KeepFixtureFrame();
     test::Arguments arguments(std::move(args));
     error.clear();
     return ProvideImageFrame(arguments.argc(), arguments.argv(), error);
@@ -118,9 +121,26 @@ TEST_F(FrameArgumentTest, NoMemoryForTheFrameIsSaidInTheMessageBox) {
   EXPECT_TRUE(error.empty()) << error;
 }
 
-// An image file is read into a new frame with the load command's reader; when the reader
-// refuses it, its message is shown and the program goes on with the frame.
+// An image file is read into a new frame with the load command's reader, and its rectangle
+// becomes the working window.
 TEST_F(FrameArgumentTest, ImageFileIsReadIntoTheFrame) {
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 64; ++x) ImageFrame[512 * y + x] = static_cast<uint8_t>(x * 4 + y);
+  WorkWindow = Rect{0, 0, 63, 31};
+  ASSERT_EQ(WriteTiff("small.tif"), 0);
+  WorkWindow = Rect{0, 0, 511, 511};
+  RedisplayPending = 0;
+
+  EXPECT_TRUE(Provide({"small.tif"})) << error;
+  EXPECT_FALSE(test::InputPending());
+  EXPECT_EQ(WorkWindow.right, 63);
+  EXPECT_EQ(WorkWindow.bottom, 31);
+  EXPECT_EQ(ImageFrame[512 * 31 + 63], static_cast<uint8_t>(63 * 4 + 31));
+  EXPECT_EQ(RedisplayPending, 8);
+}
+
+// When the reader refuses the file, its message is shown and the program goes on.
+TEST_F(FrameArgumentTest, RefusedImageFileIsReportedAndTheFrameKept) {
   test::WriteFile("picture.tif", "not a picture at all");
   test::QueueKey("Enter");  // the reader's message
   EXPECT_TRUE(Provide({"picture.tif"})) << error;
@@ -130,11 +150,13 @@ TEST_F(FrameArgumentTest, ImageFileIsReadIntoTheFrame) {
 
 // The load command's messages, one per failure of the reader; a successful read says nothing.
 TEST_F(FrameArgumentTest, TiffReadFailuresHaveOneMessageEach) {
-  headless::SetIdleMs(1000);
   const std::pair<int16_t, const char*> messages[] = {
       {-1, "Error name"}, {-2, "Read error"}, {-3, "No free memory"}, {-4, "Uncompatible format"}};
   for (auto [result, text] : messages) {
-    EXPECT_THROW(ReportTiffReadError(result), test::InputExhausted) << result;
+    test::LeaveTheNextDialogOnScreen(1);
+    test::QueueKey("Enter");
+    ReportTiffReadError(result);
+    EXPECT_FALSE(test::InputPending()) << result;
     EXPECT_EQ(test::MessageShown(text), text) << result;
   }
   ReportTiffReadError(512);  // no message: nothing waits for input

@@ -8,6 +8,7 @@
 #include "platform/keyboard.h"
 #include "shell/help.h"
 #include "ui/layout.h"
+#include "shell_helpers.h"
 #include "zu_test.h"
 
 namespace zu {
@@ -22,10 +23,13 @@ class HelpTest : public test::ScreenTest {
     test::WriteFile("zu.hlp", bytes);
     LoadHelpIndex("zu.hlp");
   }
-  // Stops the test while the panel waits, sooner than the panel's own time-out.
-  static void ShowAndStop(int16_t topic) {
-    headless::SetIdleMs(1000);
-    EXPECT_THROW(ShowHelp(topic), InputExhausted);
+  // Shows the topic without saving the screen under it (its second allocation, after the
+  // text), so that the panel stays after the key that closes it.
+  static void ShowAndLeave(int16_t topic) {
+    test::LeaveTheNextDialogOnScreen(2);
+    test::QueueKey("Esc");
+    ShowHelp(topic);
+    EXPECT_FALSE(test::InputPending());
   }
 };
 
@@ -38,7 +42,7 @@ TEST_F(HelpTest, TopicFiveIsAFiveRowPanelWithItsLineCentred) {
   Load(kWindowTopic);
   EXPECT_EQ(HelpOffsets[5], 3);
   EXPECT_EQ(HelpLengths[5], 7);
-  ShowAndStop(5);
+  ShowAndLeave(5);
   EXPECT_EQ(test::TextAt(303, 235, 4, LightColor), "Окно");
   // The raised edge: lit on the top and left, shaded on the bottom and right.
   EXPECT_EQ(Pixel(291, 239), LightColor);
@@ -176,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
         IndexCase{"LaterTopicReplacesEarlier", "#7\r\nfirst\r\n#7\r\nsecond\r\n", 7, 14, 9},
         IndexCase{"TopicBeyondSixteenBitOffsets", Big(40000, "#4\r\nfar\r\n"), 4, -1, 0},
         IndexCase{"TopicLongerThanSixteenBits", "#6\r" + Big(40000, "\r\n"), 6, -1, 0},
-        IndexCase{"TopicJustInsideSixteenBits", Big(32760, "#6\r\nab\r\n"), 6, 32763, 5}),
+        IndexCase{"TopicJustInsideSixteenBits", Big(32760, "#6\r\nab\r\n"), 6, 32763, 5},
+        IndexCase{"EarlyTopicOfAHugeFile", "#3\r\nab\r\n#" + Big(100000, ""), 3, 3, 5}),
     [](const testing::TestParamInfo<IndexCase>& info) { return info.param.name; });
 
 // Lines without a proper CR LF end, and a topic that is too big for the screen, stay inside

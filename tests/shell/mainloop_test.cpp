@@ -1,9 +1,9 @@
 // The main loop: both menus in the menu panel, what each choice runs and redraws, the exit
 // question, and the network service around the menu's wait.
 #include <string>
+#include <vector>
 
 #include "platform/cp866.h"
-#include "platform/headless/headless_backend.h"
 #include "pointops/binaryplane.h"
 #include "shell/help.h"
 #include "shell/imageframe.h"
@@ -11,6 +11,7 @@
 #include "shell/startup.h"
 #include "shell/workwindow.h"
 #include "ui/layout.h"
+#include "shell_helpers.h"
 #include "zu_test.h"
 
 namespace zu {
@@ -22,8 +23,7 @@ class MainLoopTest : public test::ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    for (int y = 0; y < 512; ++y)
-      for (int x = 0; x < 512; ++x) ImageFrame[512 * y + x] = static_cast<uint8_t>((x + 3 * y) & 255);
+    test::FillFramePattern();
     DrawMenuPanel();
     DrawMainMenu();
     ShowWindowStatus(0, 0, 512, 512, 1);
@@ -42,32 +42,33 @@ std::string MenuText(int i, int n, int length, int color) {
   return test::TextAt(x, y, length, color);
 }
 
+// A column menu in MenuRect with these items, the first one highlighted.
+void ExpectMenu(const std::vector<std::string>& items) {
+  int n = static_cast<int>(items.size());
+  for (int i = 0; i < n; ++i) {
+    int length = static_cast<int>(Utf8ToCp866(items[i]).size());
+    EXPECT_EQ(MenuText(i, n, length, i == 0 ? HighlightColor : TextColor), items[i]) << i;
+  }
+}
+
 TEST_F(MainLoopTest, MainMenuItemsInTheirBoxes) {
   RunUntilWaiting();
-  const char* items[] = {"Загрузить", "Сохранить", "Камера",         "Окно",
-                         "Бинаризация", "Контраст", "Преобразование", "Обработка"};
-  for (int i = 0; i < 8; ++i) {
-    std::string item = items[i];
-    int length = static_cast<int>(Utf8ToCp866(item).size());
-    EXPECT_EQ(MenuText(i, 8, length, i == 0 ? HighlightColor : TextColor), item) << i;
-  }
+  ExpectMenu({"Загрузить", "Сохранить", "Камера", "Окно", "Бинаризация", "Контраст",
+              "Преобразование", "Обработка"});
   EXPECT_EQ(HelpContext, 0);
 }
 
+// Esc asks "Выходить, Вы уверены?" with "Да" first, and Enter leaves the loop. The question is
+// left on the screen here, so that it can be read afterwards.
 TEST_F(MainLoopTest, ExitQuestionAnsweredYesEndsTheLoop) {
+  test::LeaveTheNextDialogOnScreen(1);
   test::QueueKeys({"Esc", "Enter"});
   MainLoop();
-  EXPECT_EQ(HelpContext, -2);
   EXPECT_FALSE(test::InputPending());
-}
-
-TEST_F(MainLoopTest, ExitQuestionOffersYesFirst) {
-  test::QueueKey("Esc");
-  RunUntilWaiting();
+  EXPECT_EQ(HelpContext, -2);
   EXPECT_EQ(test::TextAt(215, 251, 21, TextColor), "Выходить, Вы уверены?");
   EXPECT_EQ(test::TextAt(235, 274, 2, HighlightColor), "Да");
   EXPECT_EQ(test::TextAt(345, 274, 3, TextColor), "Нет");
-  EXPECT_EQ(HelpContext, -2);
 }
 
 // "Нет" (or Esc) goes back to the main menu, the highlight on the item chosen last.
@@ -112,13 +113,8 @@ TEST_F(MainLoopTest, ProcessingSubMenuHasItsOwnItemsAndHelpBase) {
   test::QueueKeys({"End", "Enter"});
   RunUntilWaiting();
   EXPECT_EQ(MainMenuItems[8].index, 7);
-  const char* items[] = {"Импульсный шум", "Фильтрация",  "Объекты", "Просмотр",
-                         "Ограничения",    "Гистограмма", "Удаление"};
-  for (int i = 0; i < 7; ++i) {
-    std::string item = items[i];
-    int length = static_cast<int>(Utf8ToCp866(item).size());
-    EXPECT_EQ(MenuText(i, 7, length, i == 0 ? HighlightColor : TextColor), item) << i;
-  }
+  ExpectMenu({"Импульсный шум", "Фильтрация", "Объекты", "Просмотр", "Ограничения",
+              "Гистограмма", "Удаление"});
   EXPECT_EQ(HelpContext, 10);
 }
 
@@ -126,8 +122,10 @@ TEST_F(MainLoopTest, ProcessingSubMenuHasItsOwnItemsAndHelpBase) {
 TEST_F(MainLoopTest, HelpInTheSubMenuShowsItsOwnTopics) {
   test::WriteFile("zu.hlp", "#2\r\nMAIN\r\n#12\r\nSUB\r\n");
   LoadHelpIndex("zu.hlp");
-  headless::SetIdleMs(1000);
-  test::QueueKeys({"End", "Enter", "Down", "Down", "F1"});
+  // The menus take nothing from the far heap: the help text and the copy of the screen are
+  // the first two blocks asked for.
+  test::LeaveTheNextDialogOnScreen(2);
+  test::QueueKeys({"End", "Enter", "Down", "Down", "F1", "Esc"});
   RunUntilWaiting();
   // "SUB" and its break are 4 wide: the panel spans 295 … 343, the text starts at 307.
   EXPECT_EQ(test::TextAt(307, 235, 3, LightColor), "SUB");

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/farheap.h"
+#include "shell/imageframe.h"
 #include "ui/layout.h"
 #include "zu_test.h"
 
@@ -22,6 +24,24 @@ struct Arguments {
   std::vector<std::string> storage;
   std::vector<char*> pointers;
 };
+
+// A frame in which every pixel tells where it came from.
+inline void FillFramePattern() {
+  for (int y = 0; y < 512; ++y)
+    for (int x = 0; x < 512; ++x) ImageFrame[512 * y + x] = static_cast<uint8_t>((x + 3 * y) & 255);
+}
+
+// The fixture's frame stays referenced when a test lets the program take another one: a frame
+// is never given back, and the leak checker would count it as lost.
+inline uint8_t* KeptFixtureFrame = nullptr;
+inline void KeepFixtureFrame() {
+  if (KeptFixtureFrame == nullptr) KeptFixtureFrame = ImageFrame;
+}
+
+// A dialog that cannot save the screen under it leaves its picture behind when it closes, so
+// that a test can look at it afterwards; `n` is the dialog's allocation that saves the screen
+// (counted from now).
+inline void LeaveTheNextDialogOnScreen(unsigned n) { FailFarAllocation(n); }
 
 // What the message box shows where a text as long as `expected` stands.
 inline std::string MessageShown(const std::string& expected) {

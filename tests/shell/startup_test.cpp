@@ -90,6 +90,7 @@ class ProgramTest : public test::PlatformTest {
  protected:
   int Run(std::vector<std::string> args) {
     test::Arguments arguments(std::move(args));
+    test::KeepFixtureFrame();
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     int status = ProgramMain(arguments.argc(), arguments.argv());
@@ -142,6 +143,7 @@ TEST_F(ProgramTest, NoMemoryForTheFrameEndsWithoutTheExitScreen) {
 // Closing the window while the menu waits leaves as "Да" does: the exit screen, status 0.
 TEST_F(ProgramTest, ClosingTheWindowLeavesLikeYes) {
   auto run = [] {
+    test::KeepFixtureFrame();
     dup2(STDERR_FILENO, STDOUT_FILENO);
     headless::SetIdleMs(100);
     headless::SetInputExhaustedHandler([] { RequestLeave(); });

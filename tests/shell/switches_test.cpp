@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/cp866.h"
-#include "platform/headless/headless_backend.h"
 #include "shell/startup.h"
 #include "shell/switches.h"
 #include "sources/camera.h"
@@ -68,12 +67,11 @@ using ServerSwitchTest = test::ScreenTest;
 TEST_F(ServerSwitchTest, WithoutACameraSaysSoAndStaysServer) {
   RgbGrabber = 0;
   if (ProbeCamera() != 0) GTEST_SKIP() << "this machine has a capture device";
-  headless::SetIdleMs(1000);
-  EXPECT_THROW(Read({"/NSC"}), test::InputExhausted);  // the message waits
-  EXPECT_EQ(test::MessageShown("Камера не найдена"), "Камера не найдена");
-
+  test::LeaveTheNextDialogOnScreen(1);
   test::QueueKey("Enter");
   EXPECT_EQ(Read({"/NSC"}), 1);
+  EXPECT_FALSE(test::InputPending());
+  EXPECT_EQ(test::MessageShown("Камера не найдена"), "Камера не найдена");
   EXPECT_EQ(CameraMode, 2);
   EXPECT_EQ(CameraLive, 0);
 }
@@ -91,13 +89,12 @@ class CameraQuestionTest : public test::ScreenTest {
 };
 
 TEST_F(CameraQuestionTest, AskedOnceAndAnsweredYes) {
-  headless::SetIdleMs(1000);
-  EXPECT_THROW(Read({"/RGB"}), test::InputExhausted);
-  EXPECT_EQ(test::TextAt(215, 251, 21, TextColor), "Сетевая камера здесь?");
+  test::LeaveTheNextDialogOnScreen(1);
   test::QueueKey("Enter");
   Read({"/RGB"});
   EXPECT_EQ(CameraMode, 2);
   EXPECT_FALSE(test::InputPending());
+  EXPECT_EQ(test::TextAt(215, 251, 21, TextColor), "Сетевая камера здесь?");
 }
 
 TEST_F(CameraQuestionTest, EscMeansNo) {

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "platform/cp866.h"
-#include "platform/headless/headless_backend.h"
 #include "platform/keyboard.h"
 #include "shell/help.h"
 #include "shell/imageframe.h"
 #include "shell/workwindow.h"
 #include "ui/layout.h"
+#include "shell_helpers.h"
 #include "zu_test.h"
 
 namespace zu {
@@ -29,8 +29,7 @@ class WorkWindowTest : public test::ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    for (int y = 0; y < 512; ++y)
-      for (int x = 0; x < 512; ++x) ImageFrame[512 * y + x] = static_cast<uint8_t>((x + 3 * y) & 255);
+    test::FillFramePattern();
     ShowImage(0, 0, 511, 511);
     ShowWindowStatus(0, 0, 512, 512, 1);
   }
@@ -246,9 +245,10 @@ TEST_F(WorkWindowTest, CandidateStaysInsideAWideWindow) {
 TEST_F(WorkWindowTest, F1ShowsTopic33) {
   test::WriteFile("zu.hlp", "#33\r\n" + std::string("Рамка"_cp) + "\r\n");
   LoadHelpIndex("zu.hlp");
-  headless::SetIdleMs(1000);  // sooner than the panel's own time-out
-  test::QueueKey("F1");
-  EXPECT_THROW(SelectWorkWindow(1), InputExhausted);  // the help panel waits
+  test::LeaveTheNextDialogOnScreen(2);  // the help text, then the copy of the screen
+  test::QueueKeys({"F1", "Esc", "Esc"});
+  SelectWorkWindow(1);
+  EXPECT_FALSE(test::InputPending());
   // Five characters and the break: the panel spans 287 … 351, the text starts at 299.
   EXPECT_EQ(test::TextAt(299, 235, 5, LightColor), "Рамка");
 }

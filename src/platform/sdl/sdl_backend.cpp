@@ -31,6 +31,10 @@ struct SdlBackend final : Backend {
   }
 
   bool OpenMode(std::string& reason) override {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      reason = std::string("cannot reach the display: ") + SDL_GetError();
+      return false;
+    }
     if (!sdl::OpenWindow(scale, reason)) return false;
     sdl::StartInput();
     sdl::OpenTone();
@@ -43,6 +47,9 @@ struct SdlBackend final : Backend {
     sdl::CloseTone();
     sdl::StopInput();
     sdl::CloseWindow();
+    // Back in text mode the program needs nothing of SDL, and leaving it whole releases what
+    // it holds in the window system before the program ends.
+    SDL_Quit();
   }
 
   void Poll(bool waiting) override {
@@ -120,6 +127,16 @@ struct SdlBackend final : Backend {
 std::unique_ptr<Backend> MakeSdlBackend(int scale) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "zu: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  // Where no display can be reached SDL falls back to a driver that shows nothing; a window
+  // there is a window only when that driver was asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  bool invisible = SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0;
+  if (invisible && (asked == nullptr || SDL_strcasecmp(asked, driver) != 0)) {
+    std::fprintf(stderr, "zu: SDL finds no display, only its %s video driver\n", driver);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
   return std::make_unique<SdlBackend>(scale);

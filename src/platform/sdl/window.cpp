@@ -41,7 +41,8 @@ void ConvertScreen(uint32_t* out, int pitchPixels) {
 }
 
 bool Fail(std::string& reason, const char* what) {
-  reason = std::string(what) + ": " + SDL_GetError();
+  const char* why = SDL_GetError();
+  reason = std::string(what) + ": " + (*why != 0 ? why : "SDL gives no reason");
   CloseWindow();
   return false;
 }

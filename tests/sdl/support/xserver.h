@@ -19,8 +19,8 @@ struct XServer {
 bool StartXServer(XServer& server, std::string& why);
 void StopXServer(XServer& server);
 
-// Starts `argv` in `directory` with the environment plus `extraEnvironment` ("NAME=value"),
-// its output in the given files.
+// Starts `argv` in `directory` with the environment changed by `extraEnvironment` ("NAME=value"
+// sets a variable, a bare "NAME" removes it), its output in the given files.
 pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment,
             const std::string& directory, const std::string& outFile, const std::string& errFile);
 // Waits up to `ms` for the process to end; its exit status, or -1 for a signal or a timeout

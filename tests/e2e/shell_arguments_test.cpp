@@ -1,0 +1,58 @@
+// The program's own arguments through the built binary: a frame kept by another program in a
+// shared-memory segment is shown at once, and an argument that names no frame stops the start.
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/graphics.h"
+#include "shell/imageframe.h"
+#include "zu_test.h"
+
+namespace zu::test {
+namespace {
+
+using ShellArgumentsTest = PlatformTest;
+
+int RunZu(const std::string& arguments) {
+  std::string command = std::string(ZU_BINARY) + " " + arguments +
+                        " >stdout.txt 2>stderr.txt </dev/null";
+  int raw = std::system(command.c_str());
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+TEST_F(ShellArgumentsTest, SharedFrameIsShownWithoutALoad) {
+  int id = shmget(IPC_PRIVATE, kFrameBytes, IPC_CREAT | 0600);
+  ASSERT_GE(id, 0);
+  auto* frame = static_cast<uint8_t*>(shmat(id, nullptr, 0));
+  ASSERT_NE(frame, reinterpret_cast<uint8_t*>(-1));
+  for (int y = 0; y < 512; ++y)
+    for (int x = 0; x < 512; ++x) frame[512 * y + x] = static_cast<uint8_t>(x < 256 ? 40 : 200);
+
+  WriteFile("look.zus", "shot shared.png\nkey Esc\nkey Enter\n");
+  int status = RunZu("--headless --script look.zus " + std::to_string(id) + " /NN");
+  shmdt(frame);
+  shmctl(id, IPC_RMID, nullptr);
+  EXPECT_EQ(status, 0) << ReadFile("stderr.txt");
+
+  PngImage png = ReadPng("shared.png");
+  ASSERT_EQ(png.pixels.size(), 640u * 480u);
+  // Screen column k shows frame column ⌊k · 512 / 480⌋: the left half dark, the right half light.
+  EXPECT_EQ(png.pixels[640 * 100 + 10], 64 + 40 / 4);
+  EXPECT_EQ(png.pixels[640 * 100 + 470], 64 + 200 / 4);
+  EXPECT_NE(ReadFile("stdout.txt").find("Лабораторная работа"), std::string::npos);
+}
+
+TEST_F(ShellArgumentsTest, ArgumentThatNamesNoFrameStopsTheStart) {
+  WriteFile("leave.zus", "key Esc\nkey Enter\n");
+  EXPECT_EQ(RunZu("--headless --script leave.zus /NC /NN"), 1);
+  EXPECT_NE(ReadFile("stderr.txt").find("\"/NC\" is not a switch in its place"), std::string::npos)
+      << ReadFile("stderr.txt");
+  EXPECT_EQ(ReadFile("stdout.txt"), "");
+}
+
+}  // namespace
+}  // namespace zu::test

@@ -1,0 +1,64 @@
+// Choosing and opening the window from the command line's point of view: the built program
+// without a display, and with a display on which its window cannot be made.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "xserver.h"
+
+namespace zu::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status;
+  std::string err;
+};
+
+// Runs zu in a fresh directory with the environment changes of `settings`.
+Outcome RunZu(const std::vector<std::string>& settings) {
+  std::string pattern = (fs::temp_directory_path() / "zu-start-XXXXXX").string();
+  EXPECT_NE(mkdtemp(pattern.data()), nullptr);
+  fs::path dir = pattern;
+  pid_t pid = Spawn({ZU_BINARY}, settings, dir.string(), (dir / "out.txt").string(),
+                    (dir / "err.txt").string());
+  Outcome run{WaitForExit(pid, 30000), ""};
+  std::ifstream err(dir / "err.txt");
+  run.err.assign(std::istreambuf_iterator<char>(err), {});
+  fs::remove_all(dir);
+  return run;
+}
+
+TEST(WindowStart, WithoutADisplayTheProgramSaysSoAndRunsHeadless) {
+  const std::vector<std::string> noDisplay[] = {
+      {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+      // Set, but nothing answers there: SDL would settle for its off-screen driver.
+      {"DISPLAY=:64999", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy"},
+  };
+  for (const auto& settings : noDisplay) {
+    Outcome run = RunZu(settings);
+    EXPECT_NE(run.err.find("running headless"), std::string::npos) << run.err;
+    EXPECT_EQ(run.status, 3) << "a headless run without a script ends waiting for input\n"
+                             << run.err;
+  }
+}
+
+TEST(WindowStart, AWindowThatCannotOpenStopsTheStartWithTheDriverMessageAndSdlsReason) {
+  XServer server;
+  std::string why;
+  if (!StartXServer(server, why)) GTEST_SKIP() << "no X server for the window test: " << why;
+  // A visual the server does not have: SDL cannot make the window.
+  Outcome run = RunZu({"DISPLAY=" + server.display, "SDL_VIDEODRIVER=x11",
+                       "SDL_VIDEO_X11_WINDOW_VISUALID=0x7777", "SDL_AUDIODRIVER=dummy"});
+  StopXServer(server);
+  EXPECT_EQ(run.status, 1) << "it must stop, not crash, hang or run headless";
+  EXPECT_NE(run.err.find("VESA1 support is absent.\nzu: cannot open the window: "),
+            std::string::npos)
+      << run.err;
+}
+
+}  // namespace
+}  // namespace zu::test
