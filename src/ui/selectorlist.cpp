@@ -1,7 +1,6 @@
 #include "ui/selectorlist.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -24,8 +23,7 @@ using Listed = std::pair<std::string, std::string>;
 
 Listed Keyed(std::string hostName) {
   std::string key = ProgramPath(hostName);
-  for (char& c : key)
-    if (static_cast<unsigned char>(c) < 128) c = static_cast<char>(std::tolower(c));
+  for (char& c : key) c = LowerCp866(c);
   return {std::move(key), std::move(hostName)};
 }
 

@@ -1,7 +1,5 @@
 #include "ui/selectorpath.h"
 
-#include <cctype>
-
 namespace zu {
 
 PathParts SplitPath(std::string_view line) {
@@ -18,17 +16,14 @@ bool HasWildcard(std::string_view text) {
   return text.find_first_of("*?") != std::string_view::npos;
 }
 
-namespace {
-
-// Only ASCII letters have a case here: CP866 bytes above 127 compare as they are.
-bool SameLetter(char a, char b) {
-  const auto lower = [](char c) {
-    return static_cast<unsigned char>(c) < 128 ? std::tolower(static_cast<unsigned char>(c)) : c;
-  };
-  return lower(a) == lower(b);
+char LowerCp866(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  if (b >= 'A' && b <= 'Z') return static_cast<char>(b + ('a' - 'A'));
+  if (b >= 0x80 && b <= 0x8F) return static_cast<char>(b + 0x20);  // А … П
+  if (b >= 0x90 && b <= 0x9F) return static_cast<char>(b + 0x50);  // Р … Я
+  if (b == 0xF0) return static_cast<char>(0xF1);                   // Ё
+  return c;
 }
-
-}  // namespace
 
 bool MatchesPattern(std::string_view name, std::string_view pattern) {
   // Greedy matching that returns to the last "*" on a mismatch and lets it take one more
@@ -39,7 +34,7 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
     if (p < pattern.size() && pattern[p] == '*') {
       starP = p++;
       starN = n;
-    } else if (p < pattern.size() && (pattern[p] == '?' || SameLetter(pattern[p], name[n]))) {
+    } else if (p < pattern.size() && (pattern[p] == '?' || LowerCp866(pattern[p]) == LowerCp866(name[n]))) {
       ++p;
       ++n;
     } else if (starP != std::string_view::npos) {

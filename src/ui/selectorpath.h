@@ -15,6 +15,8 @@ struct PathParts {
 
 PathParts SplitPath(std::string_view line);
 bool HasWildcard(std::string_view text);
+// The lower-case form of a CP866 character: Latin and Cyrillic letters have a case.
+char LowerCp866(char c);
 // "*" stands for any run of characters, "?" for one; letters match without regard to case.
 bool MatchesPattern(std::string_view name, std::string_view pattern);
 
