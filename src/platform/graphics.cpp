@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -82,30 +83,29 @@ void bar(int left, int top, int right, int bottom) {
 
 namespace {
 
-// One pixel of a line: the pattern bit for its place along the line decides whether it is
-// drawn, the write mode how.
-void PlotLinePixel(long x, long y, long step) {
-  if (!(state.linePattern & (0x8000u >> (step & 15)))) return;
-  if (!surface::Inside(x, y)) return;
-  uint8_t& pixel = pixels[y][x];
-  pixel = state.writeMode == XOR_PUT ? static_cast<uint8_t>(pixel ^ state.color) : state.color;
-  surface::Touch(y, y);
-}
-
 // Bresenham from (x1, y1) to (x2, y2), both ends included; pixels whose place along the line
 // is below `skipFirst` or above the last − `skipLast` are left out (the corners of a
-// rectangle, which its horizontal edges draw).
+// rectangle, which its horizontal edges draw). The pattern bit for a pixel's place along the
+// line decides whether it is drawn, the write mode how.
 void DrawLine(long x1, long y1, long x2, long y2, long skipFirst = 0, long skipLast = 0) {
   if ((x1 < 0 && x2 < 0) || (y1 < 0 && y2 < 0) || (x1 >= kScreenWidth && x2 >= kScreenWidth) ||
       (y1 >= kSurfaceHeight && y2 >= kSurfaceHeight))
     return;
+  const bool clipped = !surface::Inside(x1, y1) || !surface::Inside(x2, y2);
+  const bool exclusiveOr = state.writeMode == XOR_PUT;
+  const uint8_t color = state.color;
+  const unsigned pattern = state.linePattern;
   long dx = std::labs(x2 - x1), dy = std::labs(y2 - y1);
   long sx = x1 <= x2 ? 1 : -1, sy = y1 <= y2 ? 1 : -1;
   long steps = dx > dy ? dx : dy;
   long error = (dx > dy ? dx : -dy) / 2;
   long x = x1, y = y1;
   for (long step = 0; step <= steps; ++step) {
-    if (step >= skipFirst && step <= steps - skipLast) PlotLinePixel(x, y, step);
+    if (step >= skipFirst && step <= steps - skipLast && (pattern & (0x8000u >> (step & 15))) &&
+        (!clipped || surface::Inside(x, y))) {
+      uint8_t& pixel = pixels[y][x];
+      pixel = exclusiveOr ? static_cast<uint8_t>(pixel ^ color) : color;
+    }
     long previous = error;
     if (previous > -dx) {
       error -= dy;
@@ -116,6 +116,7 @@ void DrawLine(long x1, long y1, long x2, long y2, long skipFirst = 0, long skipL
       y += sy;
     }
   }
+  surface::Touch(std::min(y1, y2), std::max(y1, y2));
 }
 
 }  // namespace

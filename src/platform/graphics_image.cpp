@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -26,8 +27,20 @@ void getimage(int left, int top, int right, int bottom, void* buffer) {
   uint16_t header[2] = {static_cast<uint16_t>(right - left), static_cast<uint16_t>(bottom - top)};
   std::memcpy(out, header, sizeof header);
   out += sizeof header;
-  for (int y = top; y <= bottom; ++y)
-    for (int x = left; x <= right; ++x) *out++ = static_cast<uint8_t>(getpixel(x, y));
+  const long width = long{right} - left + 1;
+  // Whole rows are copied; the part of the rectangle off the surface reads as index 0.
+  const long firstColumn = left < 0 ? std::min<long>(-long{left}, width) : 0;
+  const long lastColumn = std::min<long>(width - 1, kScreenWidth - 1 - long{left});
+  for (int y = top; y <= bottom; ++y, out += width) {
+    if (y < 0 || y >= kSurfaceHeight || firstColumn > lastColumn) {
+      std::memset(out, 0, static_cast<size_t>(width));
+      continue;
+    }
+    std::memset(out, 0, static_cast<size_t>(firstColumn));
+    std::memcpy(out + firstColumn, &surface::pixels[y][left + firstColumn],
+                static_cast<size_t>(lastColumn - firstColumn + 1));
+    std::memset(out + lastColumn + 1, 0, static_cast<size_t>(width - 1 - lastColumn));
+  }
 }
 
 void putimage(int left, int top, const void* buffer, int) {
