@@ -58,8 +58,9 @@ bool TakeEntry(const uint8_t* entry, Directory& d) {
       d.hasOffsets = true;
       break;
     case kStripByteCounts:
+      // A value field of 0 holds no counts: the strips then share the rows evenly.
       d.byteCounts = f;
-      d.hasByteCounts = true;
+      d.hasByteCounts = f.value != 0;
       break;
     default:
       break;

@@ -191,19 +191,23 @@ TEST_F(TiffTest, GreyStripsWithByteCountsAreReadInTheirOrder) {
   ExpectLoaded(256, 256, 9);
 }
 
+// A StripByteCounts field whose value is 0 gives no counts, as if it were absent.
 TEST_F(TiffTest, StripsWithoutByteCountsShareTheRowsAndDropTheRest) {
-  TiffBuilder b;
-  std::vector<uint32_t> offsets;
-  for (int s = 0; s < 3; ++s) offsets.push_back(b.Append(GreyRows(40, 33, 33 * s)));
-  b.Append(GreyRows(40, 1, 99));  // row 99 is in the file but no strip reaches it
-  const uint32_t offsetTable = b.AppendTable(offsets, 4);
-  b.AddShort(256, 40);
-  b.AddShort(257, 100);
-  b.Add(273, 4, 3, offsetTable);
-  test::WriteFile("three.tif", b.Finish());
-  test::FillFrame(9);
-  ASSERT_EQ(ReadTiff("three.tif"), 100);
-  ExpectLoaded(40, 99, 9);
+  for (const bool zeroCounts : {false, true}) {
+    TiffBuilder b;
+    std::vector<uint32_t> offsets;
+    for (int s = 0; s < 3; ++s) offsets.push_back(b.Append(GreyRows(40, 33, 33 * s)));
+    b.Append(GreyRows(40, 1, 99));  // row 99 is in the file but no strip reaches it
+    const uint32_t offsetTable = b.AppendTable(offsets, 4);
+    b.AddShort(256, 40);
+    b.AddShort(257, 100);
+    b.Add(273, 4, 3, offsetTable);
+    if (zeroCounts) b.Add(279, 4, 3, 0);
+    test::WriteFile("three.tif", b.Finish());
+    test::FillFrame(9);
+    ASSERT_EQ(ReadTiff("three.tif"), 100) << zeroCounts;
+    ExpectLoaded(40, 99, 9);
+  }
 }
 
 // The tables may hold 16-bit numbers: two of them stand in the value field itself, more in a
