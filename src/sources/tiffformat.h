@@ -46,7 +46,6 @@ inline void Put32(uint8_t* p, uint32_t v) {
 }
 
 // One fread or fwrite that must move every byte.
-using Transfer = bool (*)(FILE* file, uint8_t* bytes, std::size_t count);
 inline bool ReadAll(FILE* file, uint8_t* bytes, std::size_t count) {
   return std::fread(bytes, 1, count, file) == count;
 }
@@ -54,12 +53,14 @@ inline bool WriteAll(FILE* file, uint8_t* bytes, std::size_t count) {
   return std::fwrite(bytes, 1, count, file) == count;
 }
 
-// The whole ImageFrame in 16 pieces of 16384 bytes, the dial advancing after each piece.
-// Returns false at the first short transfer, with the dial closed.
-inline bool MoveFrameInPieces(FILE* file, Transfer move) {
+// The whole ImageFrame in 16 pieces, the dial advancing after each piece. `move` (piece
+// number) moves one piece and says whether all of it went. Returns false at the first short
+// transfer, with the dial closed.
+template <typename Move>
+bool MoveFrameInPieces(Move move) {
   ProgressDial(0, kFramePieces);
   for (int i = 0; i < kFramePieces; ++i) {
-    if (!move(file, ImageFrame + i * kFramePieceBytes, kFramePieceBytes)) {
+    if (!move(i)) {
       ProgressDial(kFramePieces, kFramePieces);
       return false;
     }

@@ -163,7 +163,9 @@ int16_t ReadPixels(FILE* file) {
     int64_t offset = 0;
     ReadNumbers(file, d.offsets, 1, &offset);
     const bool read = std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0 &&
-                      MoveFrameInPieces(file, ReadAll);
+                      MoveFrameInPieces([file](int i) {
+                        return ReadAll(file, ImageFrame + i * kFramePieceBytes, kFramePieceBytes);
+                      });
     return read ? larger : kFileTooShort;
   }
   // A 1-bit row is padded to a whole byte.

@@ -1,5 +1,7 @@
 // WriteTiff: the WorkWindow as one strip behind a fixed 86-byte header, 8-bit, or 1-bit from
 // the BinaryPlane while one exists.
+#include <sys/uio.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -70,14 +72,31 @@ Extent WrittenExtent() {
   return e;
 }
 
+// The 16 pieces go from the frame to the file descriptor in one system call each, past the
+// stream's buffer. They are cut at every 16384 bytes of the file rather than of the frame, so
+// that no page of the file is written by two calls: the first piece carries the header, the
+// last the 86 bytes left over.
+bool WriteWholeFrame(FILE* file, uint8_t (&header)[kHeaderBytes]) {
+  const int descriptor = fileno(file);
+  return MoveFrameInPieces([&](int i) {
+    const std::size_t begin = i == 0 ? 0 : i * kFramePieceBytes - kHeaderBytes;
+    const std::size_t end =
+        i == kFramePieces - 1 ? kFrameBytes : (i + 1) * kFramePieceBytes - kHeaderBytes;
+    iovec parts[] = {{header, sizeof header}, {ImageFrame + begin, end - begin}};
+    const int first = i == 0 ? 0 : 1;
+    const std::size_t expected = end - begin + (i == 0 ? sizeof header : 0);
+    return writev(descriptor, parts + first, 2 - first) == static_cast<ssize_t>(expected);
+  });
+}
+
 bool WriteImage(FILE* file, const Extent& e) {
   const Rect& w = WorkWindow;
   uint8_t header[kHeaderBytes];
   FillHeader(header, static_cast<uint16_t>(e.width), static_cast<uint16_t>(e.height),
              e.binary ? 1 : 8);
+  if (e.wholeFrame) return WriteWholeFrame(file, header);
   if (!WriteAll(file, header, sizeof header)) return false;
   if (e.width == 0 || e.height == 0) return true;
-  if (e.wholeFrame) return MoveFrameInPieces(file, WriteAll);
   if (e.binary)
     return WriteRows(file, BinaryPlane + w.top * kPlaneRowBytes + w.left / 8, kPlaneRowBytes,
                      e.width / 8, e.height);
@@ -90,8 +109,6 @@ int16_t WriteTiff(const char* name) {
   const Extent extent = WrittenExtent();
   FILE* file = OpenFile(name, "wb");
   if (file == nullptr) return kCannotCreate;
-  // The 16 pieces go from the frame to the file in one write each, not through a small buffer.
-  if (extent.wholeFrame) std::setvbuf(file, nullptr, _IONBF, 0);
   const bool written = WriteImage(file, extent);
   // A full disk may show only when the last buffered bytes go out at the close.
   const bool closed = std::fclose(file) == 0;

@@ -1,3 +1,6 @@
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -345,6 +348,16 @@ TEST_F(TiffTest, WriterReportsWhatItCannotCreateOrWrite) {
     WorkWindow = window;
     EXPECT_EQ(WriteTiff("/dev/full"), -2);
   }
+}
+
+// A file size limit stops the whole frame part-way through its pieces.
+TEST_F(TiffTest, WriteThatStopsAmongThePiecesIsShort) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  const rlimit limit{100000, 100000};
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  WorkWindow = {0, 0, 511, 511};
+  EXPECT_EQ(WriteTiff("cut.tif"), -2);
+  EXPECT_EQ(std::filesystem::file_size("cut.tif"), 100000u);
 }
 
 // The dial is opened and closed around the pixels, leaving the screen as it was.
