@@ -120,7 +120,12 @@ Rect VisiblePart(const PanelBounds& p) {
               clamp(p.bottom, getmaxy())};
 }
 
+// The lines are placed by their top left corner, also when help is asked for (Ctrl+F1) in a
+// command that writes centred texts; that command's justification is given back afterwards.
 void DrawTopic(const char* text, long length, const PanelBounds& p, const Rect& visible) {
+  int horizontal = LEFT_TEXT, vertical = TOP_TEXT;
+  gettextjustify(horizontal, vertical);
+  settextjustify(LEFT_TEXT, TOP_TEXT);
   setwritemode(COPY_PUT);
   Panel(visible.left, visible.top, visible.right, visible.bottom, 1);
   setcolor(LightColor);
@@ -135,6 +140,7 @@ void DrawTopic(const char* text, long length, const PanelBounds& p, const Rect& 
     }
     i += static_cast<long>(view.size());
   }
+  settextjustify(horizontal, vertical);
 }
 
 // Waits for a key or a button, at most `steps` times 33 ms. Buttons held when the panel opened
