@@ -38,6 +38,7 @@ int getcolor();
 void setfillstyle(int pattern, int color);
 void setlinestyle(int style, unsigned pattern, int thickness);
 void setwritemode(int mode);
+int getwritemode();
 void settextjustify(int horizontal, int vertical);
 void gettextjustify(int& horizontal, int& vertical);
 

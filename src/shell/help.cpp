@@ -120,9 +120,11 @@ Rect VisiblePart(const PanelBounds& p) {
               clamp(p.bottom, getmaxy())};
 }
 
-// The lines are placed by their top left corner, also when help is asked for (Ctrl+F1) in a
-// command that writes centred texts; that command's justification is given back afterwards.
+// The lines are placed by their top left corner. Help may be asked for with Ctrl+F1 inside
+// GetKey, unknown to the command in front: its pen (colour, write mode, justification) is
+// given back as it was, so that its centred texts and exclusive-or cursors still work.
 void DrawTopic(const char* text, long length, const PanelBounds& p, const Rect& visible) {
+  const int color = getcolor(), writeMode = getwritemode();
   int horizontal = LEFT_TEXT, vertical = TOP_TEXT;
   gettextjustify(horizontal, vertical);
   settextjustify(LEFT_TEXT, TOP_TEXT);
@@ -141,6 +143,8 @@ void DrawTopic(const char* text, long length, const PanelBounds& p, const Rect& 
     i += static_cast<long>(view.size());
   }
   settextjustify(horizontal, vertical);
+  setwritemode(writeMode);
+  setcolor(color);
 }
 
 // Waits for a key or a button, at most `steps` times 33 ms. Buttons held when the panel opened

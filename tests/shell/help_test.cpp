@@ -70,6 +70,20 @@ TEST_F(HelpTest, CallersCentredTextsNeitherMoveTheTopicNorChange) {
   EXPECT_EQ(test::TextAt(92, 96, 2, HighlightColor), "ab");
 }
 
+// A command that draws a cursor in exclusive-or with a colour of its own cannot tell that
+// Ctrl+F1 showed help inside GetKey: its pen is as it left it, and the cursor still erases.
+TEST_F(HelpTest, CallersPenIsKeptForItsExclusiveOrDrawing) {
+  Load(kWindowTopic);
+  setwritemode(XOR_PUT);
+  setcolor(8);
+  line(10, 10, 100, 10);
+  test::QueueKey("Esc");
+  ShowHelp(5);
+  EXPECT_EQ(getcolor(), 8);
+  line(10, 10, 100, 10);
+  EXPECT_EQ(test::CountColor(10, 10, 100, 10, 0), 91);
+}
+
 // The key that closes the panel is consumed; of an extended key only its first byte.
 TEST_F(HelpTest, ClosingKeyIsConsumedAndTheScreenPutBack) {
   Load(kWindowTopic);
