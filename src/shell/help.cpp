@@ -121,14 +121,9 @@ Rect VisiblePart(const PanelBounds& p) {
 }
 
 // The lines are placed by their top left corner. Help may be asked for with Ctrl+F1 inside
-// GetKey, unknown to the command in front: its pen (colour, write mode, justification) is
-// given back as it was, so that its centred texts and exclusive-or cursors still work.
+// GetKey, unknown to the command in front, whose pen is given back afterwards.
 void DrawTopic(const char* text, long length, const PanelBounds& p, const Rect& visible) {
-  const int color = getcolor(), writeMode = getwritemode();
-  int horizontal = LEFT_TEXT, vertical = TOP_TEXT;
-  gettextjustify(horizontal, vertical);
-  settextjustify(LEFT_TEXT, TOP_TEXT);
-  setwritemode(COPY_PUT);
+  const SavedPen pen = TakePlainPen();
   Panel(visible.left, visible.top, visible.right, visible.bottom, 1);
   setcolor(LightColor);
   int row = 0;
@@ -142,9 +137,7 @@ void DrawTopic(const char* text, long length, const PanelBounds& p, const Rect& 
     }
     i += static_cast<long>(view.size());
   }
-  settextjustify(horizontal, vertical);
-  setwritemode(writeMode);
-  setcolor(color);
+  GiveBackPen(pen);
 }
 
 // Waits for a key or a button, at most `steps` times 33 ms. Buttons held when the panel opened
