@@ -151,5 +151,21 @@ TEST(Cp866, LiteralsAndRunTimeConversionAgree) {
   EXPECT_EQ(Utf8ToCp866("a€b", 0), "ab");
 }
 
+TEST(Cp866, MalformedUtf8NeverBecomesAnotherCharacter) {
+  // Overlong forms of "/" and NUL, a lone continuation byte, cut sequences, a surrogate and a
+  // code point beyond Unicode: each would otherwise slip a path separator or a key prefix past
+  // a check made on the UTF-8 text.
+  struct Case {
+    const char* utf8;
+    const char* cp866;
+  } cases[] = {
+      {"a\xC0\xAF" "b", "a?b"}, {"\xE0\x80\xAF", "?"}, {"\xF0\x80\x80\xAF", "?"},
+      {"x\xC0\x80y", "x?y"},    {"\x80" "A", "?A"},    {"\xD0", "?"},
+      {"\xD0" "A", "?A"},       {"\xED\xA0\x80", "?"}, {"\xF4\x90\x80\x80", "?"},
+      {"\xD0\x90", "\x80"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Utf8ToCp866(c.utf8), c.cp866) << c.utf8;
+}
+
 }  // namespace
 }  // namespace zu::test
