@@ -10,7 +10,6 @@
 #include "platform/graphics.h"
 #include "pointops/binaryplane.h"
 #include "pointops/histogram.h"
-#include "shell/help.h"
 #include "shell/imageframe.h"
 #include "shell/keys.h"
 #include "shell/workwindow.h"
@@ -67,7 +66,7 @@ int16_t MoveCursor(int16_t& c) {
       case 1: key = 13; break;
       case 2: key = 27; break;
       case 3: case 4: case 9: case 59:
-        ShowHelp(37);
+        ShowStripHelp(37, CENTER_TEXT);
         SelectCursorPen();
         break;
       case 71: case 72: c -= 16; break;

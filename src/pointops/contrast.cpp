@@ -7,7 +7,6 @@
 #include "platform/cp866.h"
 #include "platform/graphics.h"
 #include "pointops/histogram.h"
-#include "shell/help.h"
 #include "shell/imageframe.h"
 #include "shell/keys.h"
 #include "shell/workwindow.h"
@@ -59,7 +58,7 @@ int16_t ReadKey() {
 }
 
 void ApplyKey(int16_t key) {
-  if (key == 59) ShowHelp(39);
+  if (key == 59) ShowStripHelp(39, TOP_TEXT);
   for (const LevelStep& step : kSteps) {
     if (step.key != key) continue;
     ContrastHigh += step.high;

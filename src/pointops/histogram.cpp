@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "shell/help.h"
 #include "shell/imageframe.h"
 #include "shell/workwindow.h"
 #include "ui/furniture.h"
@@ -69,6 +70,15 @@ void CloseInfoPanel() {
   const Rect& p = InfoPanelRect;
   setfillstyle(EMPTY_FILL, 0);
   bar(p.left, p.top, p.right, p.bottom);
+}
+
+// The help viewer places its lines for left and top justification. Under the strip's centred
+// texts they would land half a line to the left, out of the panel whose screen the viewer puts
+// back, and stay on the picture.
+void ShowStripHelp(int16_t topic, int vertical) {
+  settextjustify(LEFT_TEXT, TOP_TEXT);
+  ShowHelp(topic);
+  settextjustify(CENTER_TEXT, vertical);
 }
 
 }  // namespace zu

@@ -15,5 +15,8 @@ int16_t HistogramX(int16_t level);  // x position of a grey level in the info pa
 void ClearInfoPanel();  // black, framed in colour 15
 void DrawInfoStrip();   // the raised strip above the panel, over the status panel
 void CloseInfoPanel();  // justification reset, status panel redrawn in full, panel black
+// Help while the strip's texts are centred: shown left and top justified, then centred again
+// (horizontally, and vertically as given).
+void ShowStripHelp(int16_t topic, int vertical);
 
 }  // namespace zu
