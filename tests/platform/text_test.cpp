@@ -1,6 +1,9 @@
 // Text in the 8 × 8 font: the glyphs drawn are the font file's, measured and justified.
 #include <zlib.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/cp866.h"
 #include "platform/font.h"
 #include "zu_test.h"
@@ -102,6 +105,8 @@ TEST(Font, BadFontFilesAreClearErrors) {
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
     EXPECT_NE(error.find(path), std::string::npos) << error;
   }
+  EXPECT_FALSE(LoadFont(dir, error));  // a directory is no damaged font
+  EXPECT_NE(error.find(std::strerror(EISDIR)), std::string::npos) << error;
   EXPECT_FALSE(LoadFont("/usr/share/consolefonts/alt-8x16.psf.gz", error));
   EXPECT_FALSE(FontLoaded());
 }
