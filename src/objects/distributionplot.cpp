@@ -1,4 +1,5 @@
 // The distribution chart: bins as raised bars over a dotted grid, labelled on both axes.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -124,7 +125,9 @@ void PlotDistribution(int16_t left, int16_t top, int16_t right, int16_t bottom, 
   float largest = bins[0];
   for (int16_t i = 1; i < nb; ++i)
     if (bins[i] > largest) largest = bins[i];
-  if (!(largest > 0)) {
+  // No grid unit divides an infinite bin (areas summed beyond the range of a 32-bit real):
+  // its search would never end.
+  if (!(largest > 0) || std::isinf(largest)) {
     setlinestyle(SOLID_LINE, 0, 1);
     return;
   }

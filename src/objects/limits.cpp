@@ -55,11 +55,12 @@ void ApplyLimits() {
   UpdateObjectBuffer();
 }
 
-void RestrictObjects() {
+int16_t RestrictObjects() {
   HelpContext = 80;
-  if (EditSettings(LimitTable) == 0) return;
+  if (EditSettings(LimitTable) == 0) return 1;
   WriteSettingsFile(LimitTable);
   if (FoundCount > 0) ApplyLimits();
+  return 1;
 }
 
 }  // namespace zu

@@ -130,10 +130,13 @@ void DeleteObjects() {
     ImageCount = 0;
     CommittedCount = 0;
   }
-  // The whole buffer includes the last image's objects: they go too, so that nothing is left
-  // for the next update to put back at the start of the buffer.
-  FoundCount = 0;
-  AcceptedCount = 0;
+  // The whole buffer includes the last image's accepted objects: they go too, so that nothing
+  // is left for the next update to put back at the start of the buffer. A last image with
+  // none accepted has nothing in the buffer and keeps its objects.
+  if (answer == kLastImage || AcceptedCount != 0) {
+    FoundCount = 0;
+    AcceptedCount = 0;
+  }
   UpdateObjectBuffer();
 }
 

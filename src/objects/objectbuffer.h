@@ -8,9 +8,9 @@ namespace zu {
 void ApplyLimits();
 void UpdateObjectBuffer();
 void ResetObjectBuffer();
-void RestrictObjects();
+int16_t RestrictObjects();  // 1
 void DeleteObjects();
-void ViewObjects();
+int16_t ViewObjects();  // 0 nothing to view or no memory, else 1
 int16_t NearestObject(int16_t x, int16_t y, bool atStart);
 void DrawCursor(int16_t x, int16_t y);
 void DrawOutline(int16_t k);

@@ -157,7 +157,7 @@ int16_t NearestObject(int16_t x, int16_t y, bool atStart) {
   return best;
 }
 
-void ViewObjects() {
+int16_t ViewObjects() {
   const Rect& w = WorkWindow;
   View v{};
   v.step = static_cast<int16_t>((w.right - w.left) >> 4);
@@ -165,7 +165,7 @@ void ViewObjects() {
   v.drawnY = static_cast<int16_t>((w.top + w.bottom) >> 1);
   v.cx = v.drawnX;
   v.cy = v.drawnY;
-  if (FoundCount == 0 || !AllocContourPoints()) return;
+  if (FoundCount == 0 || !AllocContourPoints()) return 0;
   v.current = NearestObject(v.drawnX, v.drawnY, true);
   v.nearest = v.current;
   ShowFeatures(-1);
@@ -190,6 +190,7 @@ void ViewObjects() {
   bar(InfoPanelRect.left, InfoPanelRect.top, InfoPanelRect.right, InfoPanelRect.bottom);
   FreeContourPoints();
   UpdateObjectBuffer();
+  return 1;
 }
 
 }  // namespace zu

@@ -33,18 +33,21 @@ constexpr char32_t CodePointFromCp866(uint8_t byte) {
   return byte < 128 ? char32_t(byte) : kCp866High[byte - 128];
 }
 
-// Decodes one UTF-8 sequence starting at s[i]; advances i. Malformed input yields U+FFFD.
+// Decodes one UTF-8 sequence starting at s[i]; advances i. Malformed input yields U+FFFD,
+// overlong forms included: decoded, they would turn into "/" or NUL behind a check that saw
+// none.
 constexpr char32_t DecodeUtf8(std::string_view s, std::size_t& i) {
   auto b0 = static_cast<uint8_t>(s[i++]);
   if (b0 < 0x80) return b0;
-  int extra = b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC0 ? 1 : -1;
+  int extra = b0 >= 0xF8 ? -1 : b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC0 ? 1 : -1;
   if (extra < 0) return U'\uFFFD';
   char32_t cp = b0 & (0x3F >> extra);
   for (int k = 0; k < extra; ++k) {
     if (i >= s.size() || (static_cast<uint8_t>(s[i]) & 0xC0) != 0x80) return U'\uFFFD';
     cp = (cp << 6) | (static_cast<uint8_t>(s[i++]) & 0x3F);
   }
-  return cp;
+  constexpr char32_t kShortest[4] = {0, 0x80, 0x800, 0x10000};
+  return cp < kShortest[extra] ? U'\uFFFD' : cp;
 }
 
 // A UTF-8 string literal captured as a template argument, converted to CP866 at compile time.

@@ -11,23 +11,25 @@ namespace {
 // What farcoreleft reports without a budget: more than any caller asks for, small enough for
 // the 32-bit sums callers form with it.
 constexpr uint32_t kUnlimitedFree = 16u << 20;
+constexpr uint64_t kUnlimited = UINT64_MAX;
 
 struct FarHeap {
   bool budgetChosen = false;
-  uint64_t budget = 0;  // 0: unlimited
+  uint64_t budget = kUnlimited;
   uint64_t inUse = 0;
   unsigned failCountdown = 0;
   std::unordered_map<void*, uint32_t> blocks;
 };
 
+// A budget of 0 bytes is taken at its word: nothing is free.
 uint64_t BudgetFromEnvironment() {
   const char* text = std::getenv("ZU_FARHEAP");
-  if (text == nullptr || *text == 0) return 0;
+  if (text == nullptr || *text == 0) return kUnlimited;
   char* end = nullptr;
   unsigned long long bytes = std::strtoull(text, &end, 10);
   if (*end != 0 || *text == '-') {
     std::fprintf(stderr, "zu: ZU_FARHEAP=\"%s\" is not a number of bytes; no budget is set\n", text);
-    return 0;
+    return kUnlimited;
   }
   return bytes;
 }
@@ -48,7 +50,7 @@ FarHeap& Heap() {
 void* farmalloc(uint32_t bytes) {
   FarHeap& heap = Heap();
   if (heap.failCountdown != 0 && --heap.failCountdown == 0) return nullptr;
-  if (heap.budget != 0 && heap.inUse + bytes > heap.budget) return nullptr;
+  if (heap.budget != kUnlimited && heap.inUse + bytes > heap.budget) return nullptr;
   // Zero-filled, so that no caller ever reads a byte nobody wrote.
   void* block = std::calloc(bytes == 0 ? 1 : bytes, 1);
   if (block == nullptr) return nullptr;
@@ -68,7 +70,7 @@ void farfree(void* block) {
 
 uint32_t farcoreleft() {
   const FarHeap& heap = Heap();
-  if (heap.budget == 0) return kUnlimitedFree;
+  if (heap.budget == kUnlimited) return kUnlimitedFree;
   if (heap.inUse >= heap.budget) return 0;
   uint64_t left = heap.budget - heap.inUse;
   return left > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(left);
@@ -76,7 +78,7 @@ uint32_t farcoreleft() {
 
 void SetFarHeapBudget(uint64_t bytes) {
   FarHeap& heap = Heap();
-  heap.budget = bytes;
+  heap.budget = bytes == 0 ? kUnlimited : bytes;
 }
 
 void FailFarAllocation(unsigned n) { Heap().failCountdown = n; }

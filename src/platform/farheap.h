@@ -11,7 +11,7 @@ void* farmalloc(uint32_t bytes);  // nullptr when the budget or an injected fail
 void farfree(void* block);        // nullptr is ignored
 uint32_t farcoreleft();           // the largest block an allocation could get now
 
-// Budget in bytes; 0 means unlimited. ZU_FARHEAP sets it at start-up.
+// Budget in bytes; 0 means unlimited. ZU_FARHEAP sets it at start-up (there 0 leaves nothing).
 void SetFarHeapBudget(uint64_t bytes);
 // The N-th allocation from now (1 = the next one) fails; 0 switches this off.
 void FailFarAllocation(unsigned n);

@@ -27,8 +27,14 @@ bool ReadWhole(const std::string& path, std::vector<uint8_t>& bytes, std::string
   while ((got = gzread(file, chunk, sizeof chunk)) > 0 && bytes.size() < (1u << 20))
     bytes.insert(bytes.end(), chunk, chunk + got);
   bool failed = got < 0;
+  if (failed) {
+    // A read the system refused (a directory, say) is not a damaged file.
+    int code = Z_OK;
+    gzerror(file, &code);
+    error = "cannot read the font file " + path + ": " +
+            (code == Z_ERRNO ? std::strerror(errno) : "it is damaged");
+  }
   gzclose(file);
-  if (failed) error = "cannot read the font file " + path + ": it is damaged";
   return !failed;
 }
 

@@ -59,6 +59,7 @@ void setlinestyle(int style, unsigned, int) {
 }
 
 void setwritemode(int mode) { state.writeMode = mode == XOR_PUT ? XOR_PUT : COPY_PUT; }
+int getwritemode() { return state.writeMode; }
 
 void putpixel(int x, int y, int color) {
   if (!surface::Inside(x, y)) return;

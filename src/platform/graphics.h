@@ -38,7 +38,9 @@ int getcolor();
 void setfillstyle(int pattern, int color);
 void setlinestyle(int style, unsigned pattern, int thickness);
 void setwritemode(int mode);
+int getwritemode();
 void settextjustify(int horizontal, int vertical);
+void gettextjustify(int& horizontal, int& vertical);
 
 void putpixel(int x, int y, int color);
 int getpixel(int x, int y);  // 0 outside the surface

@@ -13,6 +13,11 @@ void settextjustify(int horizontal, int vertical) {
   state.vertical = vertical;
 }
 
+void gettextjustify(int& horizontal, int& vertical) {
+  horizontal = state.horizontal;
+  vertical = state.vertical;
+}
+
 int textwidth(const char* text) { return text == nullptr ? 0 : 8 * static_cast<int>(std::strlen(text)); }
 
 int textheight(const char*) { return 8; }

@@ -74,16 +74,17 @@ bool AllocateFrame() {
   return false;
 }
 
-bool LoadImageArgument(const char* arg, std::string& error) {
-  std::string path = ProgramPath(arg);
-  std::string why;
-  if (HostPath(path.c_str()) != arg) why = "the name cannot be written in code page 866";
-  if (!why.empty() || !IsReadableFile(path, why)) {
-    error = "zu: \"" + std::string(arg) +
-            "\" is neither a shared-memory segment number nor a readable image file (" + why +
-            ")";
+// `path` receives the name in code page 866, `why` the reason when the file cannot be read.
+bool NamesReadableFile(const char* arg, std::string& path, std::string& why) {
+  path = ProgramPath(arg);
+  if (HostPath(path.c_str()) != arg) {
+    why = "the name cannot be written in code page 866";
     return false;
   }
+  return IsReadableFile(path, why);
+}
+
+bool LoadImageArgument(const std::string& path) {
   if (!AllocateFrame()) return false;
   int16_t result = ReadTiff(path.c_str());
   ReportTiffReadError(result);
@@ -104,13 +105,18 @@ bool ProvideImageFrame(int argc, char** argv, std::string& error) {
   const char* arg = argv[1];
   long id = 0;
   if (ReadsAsNumber(arg, id)) return AttachSegment(arg, id, error);
+  std::string path, why;
+  if (NamesReadableFile(arg, path, why)) return LoadImageArgument(path);
+  // A path from the root looks like a switch; when it names no file it was meant as one.
   if (arg[0] == '/') {
     error = "zu: \"" + std::string(arg) +
             "\" is not a switch in its place (the order is: frame, then /NS, /NN or /NC, then "
             "/RGB; upper case)";
     return false;
   }
-  return LoadImageArgument(arg, error);
+  error = "zu: \"" + std::string(arg) +
+          "\" is neither a shared-memory segment number nor a readable image file (" + why + ")";
+  return false;
 }
 
 }  // namespace zu

@@ -120,8 +120,10 @@ Rect VisiblePart(const PanelBounds& p) {
               clamp(p.bottom, getmaxy())};
 }
 
+// The lines are placed by their top left corner. Help may be asked for with Ctrl+F1 inside
+// GetKey, unknown to the command in front, whose pen is given back afterwards.
 void DrawTopic(const char* text, long length, const PanelBounds& p, const Rect& visible) {
-  setwritemode(COPY_PUT);
+  const SavedPen pen = TakePlainPen();
   Panel(visible.left, visible.top, visible.right, visible.bottom, 1);
   setcolor(LightColor);
   int row = 0;
@@ -135,6 +137,7 @@ void DrawTopic(const char* text, long length, const PanelBounds& p, const Rect& 
     }
     i += static_cast<long>(view.size());
   }
+  GiveBackPen(pen);
 }
 
 // Waits for a key or a button, at most `steps` times 33 ms. Buttons held when the panel opened

@@ -110,11 +110,21 @@ void BlitScaled(int16_t sx1, int16_t sy1, int16_t sx2, int16_t sy2, int16_t dx1,
   uint16_t header[2] = {static_cast<uint16_t>(dw - 1), 0};
   std::memcpy(row, header, sizeof header);
   uint8_t* line = row + sizeof header;
+  // Byte stores may alias anything: with local copies the compiler keeps the table and the
+  // columns out of the way of the line being built.
+  uint8_t lut[256];
+  std::memcpy(lut, GreyLut, sizeof lut);
+  uint32_t built = UINT32_MAX;  // the source row the line holds; magnified rows repeat it
   for (int i = 0; i < dh; ++i) {
     uint32_t y = static_cast<uint32_t>(sy1) + static_cast<uint32_t>(i) * static_cast<uint32_t>(sh) /
                                                   static_cast<uint32_t>(dh);
-    const uint8_t* source = ImageFrame + y * kFrameSize;
-    for (int k = 0; k < dw; ++k) line[k] = GreyLut[source[column[k]]];
+    if (y != built) {
+      const uint8_t* __restrict source = ImageFrame + y * kFrameSize;
+      const uint32_t* __restrict columns = column;
+      uint8_t* __restrict out = line;
+      for (int k = 0; k < dw; ++k) out[k] = lut[source[columns[k]]];
+      built = y;
+    }
     putimage(dx1, dy1 + i, row, COPY_PUT);
   }
 }

@@ -110,13 +110,14 @@ void HandleHotKey(Key& key) {
   }
 }
 
-// The next key of the replayed macro, without taking it. A 0 byte marks an extended key whose
-// scan code is the next non-zero byte.
-Key PeekMacroKey() {
+// The next key of the replayed macro. A 0 byte marks an extended key whose scan code is the
+// next non-zero byte: the replay steps over the zeros between them (never past the macro's end),
+// so that taking the 0 leaves the scan code next.
+Key NextMacroKey() {
   if (MacroBuffer[MacroPos] != 0) return {MacroBuffer[MacroPos], false};
-  int i = MacroPos + 1;
-  while (i < MacroLength && MacroBuffer[i] == 0) ++i;
-  return {static_cast<int16_t>(i < MacroLength ? MacroBuffer[i] : 0), true};
+  while (MacroPos + 1 < MacroLength && MacroBuffer[MacroPos + 1] == 0) ++MacroPos;
+  const int scan = MacroPos + 1;
+  return {static_cast<int16_t>(scan < MacroLength ? MacroBuffer[scan] : 0), true};
 }
 
 // Returns true when the macro chained into another one: no key is delivered by this call.
@@ -127,7 +128,7 @@ bool ReplayStep(Key& key) {
     MacroLength = 0;
     return false;
   }
-  key = PeekMacroKey();
+  key = NextMacroKey();
   if (!IsReplayKey(key)) return false;
   LoadMacro(key.code - 58);
   PendingKey = 0;

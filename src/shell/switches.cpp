@@ -2,6 +2,8 @@
 // first "/RGB" with an optional "C", then one of "/NS", "/NN", "/NC" with an optional "C".
 #include "shell/switches.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "platform/cp866.h"
@@ -14,7 +16,12 @@ namespace zu {
 
 namespace {
 
-bool IsSwitch(const char* arg) { return arg[0] == '/'; }
+// A path from the root begins with "/" too: an argument that names a file is the image to
+// load, never a switch to consume.
+bool IsSwitch(const char* arg) {
+  struct stat info {};
+  return arg[0] == '/' && !(stat(arg, &info) == 0 && S_ISREG(info.st_mode));
+}
 
 bool IsGrabberSwitch(const char* arg) {
   return IsSwitch(arg) && std::strncmp(arg + 1, "RGB", 3) == 0;

@@ -130,7 +130,10 @@ LoopEnd RunKeyLoop(SelectorView& v, std::string& line) {
     switch (c) {
       case kNothing: break;
       case kLeftButton:
-      case kEnter: return LoopEnd::kChoose;
+      case kEnter:
+        // Motion read in this same poll has moved the highlight before the choice.
+        MoveHighlight(v, target);
+        return LoopEnd::kChoose;
       case kRightButton:
       case kEsc: return LoopEnd::kCancel;
       case kF1: ShowHelp(kSelectorHelp); break;
@@ -149,6 +152,7 @@ LoopEnd RunKeyLoop(SelectorView& v, std::string& line) {
       case kDelete:
         // Only the Delete key itself: a typed capital S must not destroy a file.
         if (!scanCode) return EditPathLine(v, line);
+        MoveHighlight(v, target);
         DeleteHighlighted(v);
         return LoopEnd::kPathLine;
       default: return EditPathLine(v, line);

@@ -72,6 +72,20 @@ void MoveScreenRect(int16_t sx1, int16_t sy1, int16_t sx2, int16_t sy2, int16_t 
   }
 }
 
+SavedPen TakePlainPen() {
+  SavedPen pen{getcolor(), getwritemode(), LEFT_TEXT, TOP_TEXT};
+  gettextjustify(pen.horizontal, pen.vertical);
+  settextjustify(LEFT_TEXT, TOP_TEXT);
+  setwritemode(COPY_PUT);
+  return pen;
+}
+
+void GiveBackPen(const SavedPen& pen) {
+  settextjustify(pen.horizontal, pen.vertical);
+  setwritemode(pen.writeMode);
+  setcolor(pen.color);
+}
+
 void* SaveScreenRect(const Rect& r) {
   void* copy = farmalloc(imagesize(r.left, r.top, r.right, r.bottom));
   if (copy != nullptr) getimage(r.left, r.top, r.right, r.bottom, copy);

@@ -43,8 +43,12 @@ static void Blink(const Rect& r, int x, int y, const char* text) {
   }
 }
 
+// A message can come from inside GetKey ("Macro is absent", "Bufer overflow") while a command
+// draws centred texts or an exclusive-or cursor: it draws with the plain pen and gives the
+// command's pen back.
 void MessageBox(const char* text) {
   const Rect r = MessageRect;
+  const SavedPen pen = TakePlainPen();
   void* under = SaveScreenRect(r);
   setcolor(HighlightColor);
   FaceBar(r.left, r.top, r.right, r.bottom);
@@ -55,6 +59,7 @@ void MessageBox(const char* text) {
   // One byte only: an extended key leaves its scan code for whoever reads next.
   if (kbhit()) getch();
   RestoreScreenRect(r, under);
+  GiveBackPen(pen);
 }
 
 }  // namespace zu

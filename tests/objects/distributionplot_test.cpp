@@ -1,4 +1,5 @@
 // The distribution chart: x labels and grid, the y unit and its labels, the bars.
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -99,6 +100,21 @@ TEST_F(DistributionPlotTest, BarsRiseToTheirShareOfTheAxis) {
   // The sunken frame around the drawing area.
   EXPECT_EQ(Pixel(260, kAreaTop - 2), TextColor);
   EXPECT_EQ(Pixel(260, kAreaBottom + 2), LightColor);
+}
+
+// A largest bin that gives no grid (none filled, or no finite number, as areas summed past the
+// range of a 32-bit real) leaves the drawing area without axis, frame or bars.
+TEST_F(DistributionPlotTest, ALargestBinWithoutAGridDrawsAnEmptyChart) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float infinity = std::numeric_limits<float>::infinity();
+  const std::vector<float> cases[] = {{0, 0}, {-3, 0}, {nan, 1}, {infinity, 1}};
+  for (const std::vector<float>& bins : cases) {
+    SCOPED_TRACE(bins[0]);
+    Plot(bins, 0, 2);
+    EXPECT_EQ(Pixel(200, kAreaTop - 2), FaceColor);
+    EXPECT_EQ(CountColor(kAreaLeft, kAreaTop, kAreaRight, kAreaBottom, FaceColor), 0);
+    EXPECT_EQ(CountColor(kLeft, kAreaTop, kAreaLeft - 1, kAreaBottom, TextColor), 0);  // no labels
+  }
 }
 
 }  // namespace

@@ -128,7 +128,8 @@ TEST_F(ObjectBufferTest, DeletionDropsTheLastImageOrTheWholeBuffer) {
       {"asked, last image", 2, 5, 3, {"Enter"}, 0, 0, 5, 2},
       {"asked, whole buffer", 2, 5, 3, {"Right", "Enter"}, 0, 0, 0, 0},
       {"asked, Esc", 2, 5, 3, {"Esc"}, 4, 2, 5, 3},
-      {"only committed: whole buffer", 0, 5, 3, {}, 0, 0, 0, 0},
+      // The last image has nothing in the buffer: its objects stay, for limits or the view.
+      {"only committed: whole buffer", 0, 5, 3, {}, 4, 0, 0, 0},
       {"only the last image", 2, 0, 3, {}, 0, 0, 0, 2},
       {"last image, no image counted", 2, 0, 0, {}, 0, 0, 0, 0},
   };

@@ -114,10 +114,10 @@ TEST_F(ViewTest, OutlineIsDrawnOverTheObjectAndErasedByASecondDrawing) {
 
 TEST_F(ViewTest, NothingToViewOrNoMemoryReturnsAtOnce) {
   const std::vector<uint8_t> screen = CopyRect(0, 0, 639, 479);
-  ViewObjects();
+  EXPECT_EQ(ViewObjects(), 0);
   AddSquare(100, 100, kAccepted);
   FailFarAllocation(1);
-  ViewObjects();
+  EXPECT_EQ(ViewObjects(), 0);
   EXPECT_EQ(ObjectState[0], kAccepted);
   EXPECT_EQ(CopyRect(0, 0, 639, 479), screen);
 }
@@ -149,7 +149,7 @@ TEST_F(ViewTest, EachEndingKeyDecidesWhatStaysAccepted) {
     AddRectObject(250, 250, 10, 10, kAccepted);
     AddRectObject(100, 100, 10, 10, kRejected);
     Type(c.keys);
-    ViewObjects();
+    EXPECT_EQ(ViewObjects(), 1);
     EXPECT_FALSE(InputPending());
     EXPECT_EQ(ObjectState[0], c.near);
     EXPECT_EQ(ObjectState[1], c.far);

@@ -73,6 +73,12 @@ TEST(FarHeap, TheEnvironmentSetsTheBudgetAtStartUp) {
   EXPECT_EQ(farmalloc(300001), nullptr);
 }
 
+TEST(FarHeap, AnEnvironmentBudgetOfNothingLeavesNoMemory) {
+  setenv("ZU_FARHEAP", "0", 1);
+  EXPECT_EQ(farcoreleft(), 0u);
+  EXPECT_EQ(farmalloc(1), nullptr);
+}
+
 TEST(FarHeap, AMalformedEnvironmentBudgetIsReportedAndIgnored) {
   setenv("ZU_FARHEAP", "lots", 1);
   ::testing::internal::CaptureStderr();

@@ -1,6 +1,9 @@
 // Text in the 8 × 8 font: the glyphs drawn are the font file's, measured and justified.
 #include <zlib.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/cp866.h"
 #include "platform/font.h"
 #include "zu_test.h"
@@ -102,6 +105,8 @@ TEST(Font, BadFontFilesAreClearErrors) {
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
     EXPECT_NE(error.find(path), std::string::npos) << error;
   }
+  EXPECT_FALSE(LoadFont(dir, error));  // a directory is no damaged font
+  EXPECT_NE(error.find(std::strerror(EISDIR)), std::string::npos) << error;
   EXPECT_FALSE(LoadFont("/usr/share/consolefonts/alt-8x16.psf.gz", error));
   EXPECT_FALSE(FontLoaded());
 }
@@ -149,6 +154,22 @@ TEST(Cp866, LiteralsAndRunTimeConversionAgree) {
   EXPECT_EQ(Cp866ToUtf8("\x8C\xA5\xAD\xEE"), "Меню");
   EXPECT_EQ(Utf8ToCp866("a€b"), "a?b");
   EXPECT_EQ(Utf8ToCp866("a€b", 0), "ab");
+}
+
+TEST(Cp866, MalformedUtf8NeverBecomesAnotherCharacter) {
+  // Overlong forms of "/" and NUL, a lone continuation byte, cut sequences, a surrogate and a
+  // code point beyond Unicode: each would otherwise slip a path separator or a key prefix past
+  // a check made on the UTF-8 text.
+  struct Case {
+    const char* utf8;
+    const char* cp866;
+  } cases[] = {
+      {"a\xC0\xAF" "b", "a?b"}, {"\xE0\x80\xAF", "?"}, {"\xF0\x80\x80\xAF", "?"},
+      {"x\xC0\x80y", "x?y"},    {"\x80" "A", "?A"},    {"\xD0", "?"},
+      {"\xD0" "A", "?A"},       {"\xED\xA0\x80", "?"}, {"\xF4\x90\x80\x80", "?"},
+      {"\xD0\x90", "\x80"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Utf8ToCp866(c.utf8), c.cp866) << c.utf8;
 }
 
 }  // namespace

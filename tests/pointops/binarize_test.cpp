@@ -104,6 +104,24 @@ TEST_F(BinarizeTest, TabF1TheMiddleButtonAndBothButtonsShowHelp) {
   }
 }
 
+TEST_F(BinarizeTest, HelpLeavesThePictureAsItWas) {
+  // The help lines belong inside the help panel, whose screen is put back when it closes;
+  // the threshold text's centred placement must not push them out over the picture.
+  LoadHelpIndex("zu.hlp");
+  Press("Right");
+  QueueKey("Enter");
+  ASSERT_EQ(BinarizeCommand(), 0);
+  const auto picture = test::CopyRect(0, 0, 479, 479);
+
+  BinThreshold = 127;
+  Press("Right");
+  Press("Tab");
+  Type("x");  // closes the help
+  QueueKey("Enter");
+  ASSERT_EQ(BinarizeCommand(), 0);
+  EXPECT_EQ(test::CopyRect(0, 0, 479, 479), picture);
+}
+
 TEST_F(BinarizeTest, TheCursorStopsAtBlackAndWhite) {
   struct Case { const char* key; int16_t expected; } cases[] = {{"Home", 0}, {"End", 255}};
   for (const Case& c : cases) {

@@ -77,6 +77,25 @@ TEST_F(ContrastTest, F1AndTheSemicolonShowHelp) {
   EXPECT_EQ(Current(), (Levels{0, 255}));
 }
 
+TEST_F(ContrastTest, HelpLeavesThePictureAsItWas) {
+  // The help lines belong inside the help panel, whose screen is put back when it closes;
+  // the level texts' centred placement must not push them out over the picture.
+  LoadHelpIndex("zu.hlp");
+  Press("Right");
+  QueueKey("Esc");
+  ContrastCommand();
+  const auto picture = test::CopyRect(0, 0, 479, 479);
+
+  ContrastLow = 0;
+  ContrastHigh = 255;
+  Press("Right");
+  Press("F1");
+  Type("x");  // closes the help
+  QueueKey("Esc");
+  ContrastCommand();
+  EXPECT_EQ(test::CopyRect(0, 0, 479, 479), picture);
+}
+
 TEST_F(ContrastTest, EnterSpaceAndAnyButtonEndTheCommand) {
   for (const char* ending : {"Enter", "Space"}) {
     Press("Right");

@@ -29,6 +29,7 @@ TEST_F(InputTest, KeyRepeatAndTypedTextReachTheKeyboardQueue) {
 
 struct Motion {
   int16_t dx, dy;
+  bool operator==(const Motion&) const = default;
 };
 
 Motion ReadMotion() {
@@ -66,6 +67,20 @@ TEST_F(InputTest, MotionCountsInMickeysAndButtonsAsBits) {
   // A button held while the window loses focus would never see its release.
   PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
   EXPECT_EQ(MouseDriverButtons(), 0);
+}
+
+TEST_F(InputTest, TheMouseCountsOnlyWhileTheWindowHasFocus) {
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  PushMotion(12, 5);  // the pointer crosses the window on its way to another one
+  PushButton(SDL_BUTTON_LEFT, true);
+  EXPECT_EQ(MouseDriverButtons(), 0);
+  EXPECT_EQ(ReadMotion(), (Motion{0, 0}));
+
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  PushMotion(-3, 4);
+  PushButton(SDL_BUTTON_RIGHT, true);
+  EXPECT_EQ(MouseDriverButtons(), 2);
+  EXPECT_EQ(ReadMotion(), (Motion{-3, 4}));
 }
 
 TEST_F(InputTest, CtrlF10LetsTheMouseGoAndTakesItBack) {

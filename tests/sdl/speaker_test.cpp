@@ -145,5 +145,20 @@ TEST_F(SdlTest, WithoutAnAudioDeviceTheSpeakerIsSilentAndTheProgramRuns) {
   EXPECT_EQ(getch(), 27);
 }
 
+TEST_F(SdlTest, AnAudioDeviceThatCannotOpenLeavesNoNoiseOnTheTerminal) {
+  // The sound library describes its failed attempt at length on standard error; the user of a
+  // machine without a sound card needs none of it.
+  restorecrtmode();
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  setenv("AUDIODEV", "zu-no-such-device", 1);
+  ::testing::internal::CaptureStderr();
+  std::string reason;
+  bool entered = EnterGraphicsMode(reason);
+  std::fputs("after the mode\n", stderr);
+  std::string said = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(entered) << reason;
+  EXPECT_EQ(said, "after the mode\n");
+}
+
 }  // namespace
 }  // namespace zu::test

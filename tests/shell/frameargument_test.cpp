@@ -4,6 +4,7 @@
 #include <sys/shm.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,17 @@ TEST_F(FrameArgumentTest, ImageFileIsReadIntoTheFrame) {
   EXPECT_EQ(WorkWindow.bottom, 31);
   EXPECT_EQ(ImageFrame[512 * 31 + 63], static_cast<uint8_t>(63 * 4 + 31));
   EXPECT_EQ(RedisplayPending, 8);
+}
+
+// A path from the root begins with "/" like a switch: a file there is still an image to load.
+TEST_F(FrameArgumentTest, AbsolutePathOfAnImageIsNotTakenForASwitch) {
+  WorkWindow = Rect{0, 0, 15, 7};
+  ASSERT_EQ(WriteTiff("tiny.tif"), 0);
+  WorkWindow = Rect{0, 0, 511, 511};
+  std::string path = (std::filesystem::current_path() / "tiny.tif").string();
+  EXPECT_TRUE(Provide({path})) << error;
+  EXPECT_EQ(WorkWindow.right, 15);
+  EXPECT_EQ(WorkWindow.bottom, 7);
 }
 
 // When the reader refuses the file, its message is shown and the program goes on.

@@ -54,6 +54,36 @@ TEST_F(HelpTest, TopicFiveIsAFiveRowPanelWithItsLineCentred) {
   EXPECT_GT(test::CountColor(291, 219, 347, 259, FaceColor), 0);
 }
 
+// Help can be asked for (Ctrl+F1) while a command writes centred texts: the topic is still
+// drawn inside its panel, nothing is left behind, and the command's texts stay centred.
+TEST_F(HelpTest, CallersCentredTextsNeitherMoveTheTopicNorChange) {
+  Load(kWindowTopic);
+  settextjustify(CENTER_TEXT, CENTER_TEXT);
+  std::vector<uint8_t> before = test::CopyRect(0, 0, 639, 479);
+  test::QueueKey("Esc");
+  ShowHelp(5);
+  EXPECT_EQ(test::CopyRect(0, 0, 639, 479), before);
+  ShowAndLeave(5);
+  EXPECT_EQ(test::TextAt(303, 235, 4, LightColor), "Окно");
+  setcolor(HighlightColor);
+  outtextxy(100, 100, "ab");
+  EXPECT_EQ(test::TextAt(92, 96, 2, HighlightColor), "ab");
+}
+
+// A command that draws a cursor in exclusive-or with a colour of its own cannot tell that
+// Ctrl+F1 showed help inside GetKey: its pen is as it left it, and the cursor still erases.
+TEST_F(HelpTest, CallersPenIsKeptForItsExclusiveOrDrawing) {
+  Load(kWindowTopic);
+  setwritemode(XOR_PUT);
+  setcolor(8);
+  line(10, 10, 100, 10);
+  test::QueueKey("Esc");
+  ShowHelp(5);
+  EXPECT_EQ(getcolor(), 8);
+  line(10, 10, 100, 10);
+  EXPECT_EQ(test::CountColor(10, 10, 100, 10, 0), 91);
+}
+
 // The key that closes the panel is consumed; of an extended key only its first byte.
 TEST_F(HelpTest, ClosingKeyIsConsumedAndTheScreenPutBack) {
   Load(kWindowTopic);

@@ -95,6 +95,16 @@ TEST_F(ScreenTest, AnFKeyInsideAMacroChainsAndNeverReturns) {
   EXPECT_EQ(TakeKeys(3), (std::vector<int16_t>{'a', 'c', 'z'}));
 }
 
+// A hand-made macro may hold several 0 bytes before a scan code: they mark one extended key.
+TEST_F(ScreenTest, ZeroBytesBeforeAScanCodeAreOneExtendedKey) {
+  WriteFile("zu._f6", "\0\0\0\x48" "b"s);
+  QueueKey("F6");
+  QueueWait(100);
+  QueueText("q");
+  EXPECT_EQ(TakeKeys(4), (std::vector<int16_t>{0, 72, 'b', 'q'}));
+  EXPECT_EQ(MacroLength, 0);
+}
+
 TEST_F(ScreenTest, ATypedKeyStopsTheReplay) {
   WriteFile("zu._f4", "abcdef");
   QueueKey("F4");

@@ -1,5 +1,6 @@
 // The switches at the end of the command line: read from the last argument backwards, in
 // upper case only, setting the camera roles.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,17 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{"FrameBeforeSwitches", {"123", "/NNC", "/RGB"}, 0, 1, 0, 1, 2},
         SwitchCase{"FrameAlone", {"123"}, 1, 1, 1, 0, 2}),
     [](const testing::TestParamInfo<SwitchCase>& info) { return info.param.name; });
+
+// An image named by its path from the root is left for the frame, wherever it stands.
+TEST_F(SwitchTest, PathOfAFileIsNotASwitch) {
+  test::WriteFile("picture.tif", "");
+  std::string path = (std::filesystem::current_path() / "picture.tif").string();
+  EXPECT_EQ(Read({path}), 2);
+  EXPECT_EQ(CameraMode, 1);
+  EXPECT_EQ(Read({path, "/NNC"}), 2);
+  EXPECT_EQ(CameraMode, 0);
+  EXPECT_EQ(CameraLive, 0);
+}
 
 using ServerSwitchTest = test::ScreenTest;
 

@@ -214,13 +214,24 @@ TEST_F(FileSelectorTest, MovingPastTheViewScrollsByWholeRows) {
 }
 
 TEST_F(FileSelectorTest, MouseMotionMovesTheHighlightAndTheLeftButtonChooses) {
-  MakeFiles({"a.tif", "b.tif", "c.tif", "d.tif", "e.tif"});
+  MakeFiles({"a.tif", "b.tif", "c.tif", "d.tif", "e.tif", "f.tif"});
   test::QueueMouse(0, 21);   // one row down: d.tif
   test::QueueMouse(33, 0);   // one entry right: e.tif
-  test::QueueMouse(33, 0);   // not past the end of the row's entries
+  test::QueueMouse(33, 0);   // f.tif, the end of the row
+  test::QueueMouse(33, 0);   // not past it into the next row
   test::QueueClick("left");
   ASSERT_EQ(FileSelector("*.tif", result, sizeof result), 0);
-  EXPECT_EQ(fs::path(result), home / "e.tif");
+  EXPECT_EQ(fs::path(result), home / "f.tif");
+}
+
+// Motion and a click read in the same poll: the motion moves the highlight first, so the
+// click chooses the entry it reached.
+TEST_F(FileSelectorTest, MotionReadWithAClickMovesTheHighlightFirst) {
+  MakeFiles({"a.tif", "b.tif", "c.tif", "d.tif", "e.tif"});
+  test::QueueMouse(0, 21);
+  test::QueueClick("left");
+  ASSERT_EQ(FileSelector("*.tif", result, sizeof result), 0);
+  EXPECT_EQ(fs::path(result), home / "d.tif");
 }
 
 TEST_F(FileSelectorTest, DeleteRemovesTheHighlightedFileAtOnce) {

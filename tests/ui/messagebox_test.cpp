@@ -54,6 +54,25 @@ TEST_F(ScreenTest, AClickInTheFirst200MsEndsTheBoxWithTheTextYellow) {
   EXPECT_LT(VirtualMs() - start, 400u);
 }
 
+// A message from inside GetKey finds the pen of the command in front: an exclusive-or cursor
+// pen with centred text. The box is drawn as ever, and the command gets its pen back.
+TEST_F(ScreenTest, AMessageOverACommandsCentredExclusiveOrPenDrawsPlainlyAndGivesThePenBack) {
+  FailFarAllocation(1);
+  setwritemode(XOR_PUT);
+  settextjustify(CENTER_TEXT, CENTER_TEXT);
+  setcolor(8);
+  QueueClick("left");
+  MessageBox("Read error");
+  EXPECT_EQ(TextAt(279, 254, 10, HighlightColor), "Read error");
+  EXPECT_EQ(Pixel(300, 240), TextColor);
+  int horizontal = -1, vertical = -1;
+  gettextjustify(horizontal, vertical);
+  EXPECT_EQ(getwritemode(), XOR_PUT);
+  EXPECT_EQ(getcolor(), 8);
+  EXPECT_EQ(horizontal, CENTER_TEXT);
+  EXPECT_EQ(vertical, CENTER_TEXT);
+}
+
 TEST_F(ScreenTest, MessageBoxPutsBackWhatItCoveredAndLeavesAScanCodeWaiting) {
   Pattern(200, 220, 440, 300);
   const auto before = CopyRect(200, 220, 440, 300);

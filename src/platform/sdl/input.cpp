@@ -11,11 +11,16 @@ namespace zu::sdl {
 namespace {
 
 struct MouseState {
-  bool taken = false;  // the window has the mouse: motion and buttons count
+  bool taken = false;   // the window has the mouse (Ctrl+F10 lets it go)
+  bool focused = true;  // the window has the input focus
   int buttons = 0;
 };
 
 MouseState mouse;
+
+// Motion and buttons count only while both hold: a pointer crossing an unfocused window on its
+// way elsewhere is not the program's.
+bool MouseCounts() { return mouse.taken && mouse.focused; }
 
 void ForgetButtons() {
   mouse.buttons = 0;
@@ -67,7 +72,7 @@ int ButtonBit(uint8_t button) {
 }
 
 void HandleButton(const SDL_MouseButtonEvent& event) {
-  if (!mouse.taken) return;
+  if (!MouseCounts()) return;
   int bit = ButtonBit(event.button);
   mouse.buttons = event.state == SDL_PRESSED ? mouse.buttons | bit : mouse.buttons & ~bit;
   SetMouseButtons(mouse.buttons);
@@ -77,7 +82,11 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // A button let go outside the window would otherwise stay pressed.
+      mouse.focused = false;
       ForgetButtons();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      mouse.focused = true;
       break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -94,6 +103,7 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
 
 void StartInput() {
   SDL_StartTextInput();
+  mouse.focused = true;
   SetMousePresent(true);
   TakeMouse(true);
 }
@@ -115,7 +125,7 @@ void HandleEvent(const SDL_Event& event) {
       HandleText(event.text.text);
       break;
     case SDL_MOUSEMOTION:
-      if (mouse.taken) AddMouseMotion(event.motion.xrel, event.motion.yrel);
+      if (MouseCounts()) AddMouseMotion(event.motion.xrel, event.motion.yrel);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:

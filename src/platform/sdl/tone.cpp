@@ -1,9 +1,12 @@
 #include "platform/sdl/tone.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 
 namespace zu::sdl {
@@ -79,23 +82,50 @@ void Render(void*, Uint8* stream, int length) {
   }
 }
 
-}  // namespace
+// Standard error sent to /dev/null while the sound library looks for a device: a sound system
+// without a card writes pages of its attempts there, and the program runs silently all the
+// same. Returns the descriptor to put back (-1 when nothing was changed).
+int QuietStandardError() {
+  std::fflush(stderr);
+  int saved = dup(STDERR_FILENO);
+  int null = open("/dev/null", O_WRONLY);
+  if (saved < 0 || null < 0 || dup2(null, STDERR_FILENO) < 0) {
+    if (saved >= 0) close(saved);
+    saved = -1;
+  }
+  if (null >= 0) close(null);
+  return saved;
+}
 
-void OpenTone() {
-  ToneState& state = State();
-  if (state.device != 0) return;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+void RestoreStandardError(int saved) {
+  if (saved < 0) return;
+  std::fflush(stderr);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+}
+
+SDL_AudioDeviceID OpenDevice() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
   SDL_AudioSpec wanted{};
   wanted.freq = kRate;
   wanted.format = AUDIO_S16SYS;
   wanted.channels = 1;
   wanted.samples = 512;
   wanted.callback = Render;
-  state.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-  if (state.device == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
-  }
+  SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+  if (device == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return device;
+}
+
+}  // namespace
+
+void OpenTone() {
+  ToneState& state = State();
+  if (state.device != 0) return;
+  int saved = QuietStandardError();
+  state.device = OpenDevice();
+  RestoreStandardError(saved);
+  if (state.device == 0) return;
   state.opened = std::chrono::steady_clock::now();
   state.pending.clear();
   state.hz = 0;
