@@ -84,39 +84,60 @@ void bar(int left, int top, int right, int bottom) {
 
 namespace {
 
-// Bresenham from (x1, y1) to (x2, y2), both ends included; pixels whose place along the line
-// is below `skipFirst` or above the last − `skipLast` are left out (the corners of a
-// rectangle, which its horizontal edges draw). The pattern bit for a pixel's place along the
-// line decides whether it is drawn, the write mode how.
+struct LineWalk {
+  long x, y, dx, dy, sx, sy, steps, skipFirst, skipLast;
+};
+
+// Bresenham along the walk, both ends included. kChecked: some pixel may be left out (the
+// pattern, the skipped ends, the edge of the surface); otherwise every pixel is drawn, and the
+// walk goes by pointer.
+template <bool kChecked, bool kExclusiveOr>
+void Walk(const LineWalk& w, uint8_t color, unsigned pattern) {
+  long x = w.x, y = w.y;
+  long error = (w.dx > w.dy ? w.dx : -w.dy) / 2;
+  uint8_t* pixel = kChecked ? nullptr : &pixels[y][x];
+  const long rowStep = w.sy * kScreenWidth;
+  for (long step = 0; step <= w.steps; ++step) {
+    if constexpr (kChecked) {
+      if (step >= w.skipFirst && step <= w.steps - w.skipLast &&
+          (pattern & (0x8000u >> (step & 15))) && surface::Inside(x, y)) {
+        uint8_t& p = pixels[y][x];
+        p = kExclusiveOr ? static_cast<uint8_t>(p ^ color) : color;
+      }
+    } else {
+      *pixel = kExclusiveOr ? static_cast<uint8_t>(*pixel ^ color) : color;
+    }
+    long previous = error;
+    if (previous > -w.dx) {
+      error -= w.dy;
+      x += w.sx;
+      if constexpr (!kChecked) pixel += w.sx;
+    }
+    if (previous < w.dy) {
+      error += w.dx;
+      y += w.sy;
+      if constexpr (!kChecked) pixel += rowStep;
+    }
+  }
+}
+
+// A line from (x1, y1) to (x2, y2), both ends included, in the current colour, pattern and
+// write mode; pixels whose place along the line is below `skipFirst` or above the last −
+// `skipLast` are left out (the corners of a rectangle, which its horizontal edges draw).
 void DrawLine(long x1, long y1, long x2, long y2, long skipFirst = 0, long skipLast = 0) {
   if ((x1 < 0 && x2 < 0) || (y1 < 0 && y2 < 0) || (x1 >= kScreenWidth && x2 >= kScreenWidth) ||
       (y1 >= kSurfaceHeight && y2 >= kSurfaceHeight))
     return;
-  const bool clipped = !surface::Inside(x1, y1) || !surface::Inside(x2, y2);
+  const long dx = std::labs(x2 - x1), dy = std::labs(y2 - y1);
+  const LineWalk walk{x1, y1, dx, dy, x1 <= x2 ? 1 : -1, y1 <= y2 ? 1 : -1,
+                      dx > dy ? dx : dy, skipFirst, skipLast};
+  const bool checked = !surface::Inside(x1, y1) || !surface::Inside(x2, y2) ||
+                       state.linePattern != 0xFFFF || skipFirst != 0 || skipLast != 0;
   const bool exclusiveOr = state.writeMode == XOR_PUT;
-  const uint8_t color = state.color;
-  const unsigned pattern = state.linePattern;
-  long dx = std::labs(x2 - x1), dy = std::labs(y2 - y1);
-  long sx = x1 <= x2 ? 1 : -1, sy = y1 <= y2 ? 1 : -1;
-  long steps = dx > dy ? dx : dy;
-  long error = (dx > dy ? dx : -dy) / 2;
-  long x = x1, y = y1;
-  for (long step = 0; step <= steps; ++step) {
-    if (step >= skipFirst && step <= steps - skipLast && (pattern & (0x8000u >> (step & 15))) &&
-        (!clipped || surface::Inside(x, y))) {
-      uint8_t& pixel = pixels[y][x];
-      pixel = exclusiveOr ? static_cast<uint8_t>(pixel ^ color) : color;
-    }
-    long previous = error;
-    if (previous > -dx) {
-      error -= dy;
-      x += sx;
-    }
-    if (previous < dy) {
-      error += dx;
-      y += sy;
-    }
-  }
+  if (checked)
+    (exclusiveOr ? Walk<true, true> : Walk<true, false>)(walk, state.color, state.linePattern);
+  else
+    (exclusiveOr ? Walk<false, true> : Walk<false, false>)(walk, state.color, state.linePattern);
   surface::Touch(std::min(y1, y2), std::max(y1, y2));
 }
 
