@@ -92,15 +92,19 @@ struct LineWalk {
 // pattern, the skipped ends, the edge of the surface); otherwise every pixel is drawn, and the
 // walk goes by pointer.
 template <bool kChecked, bool kExclusiveOr>
-void Walk(const LineWalk& w, uint8_t color, unsigned pattern) {
-  long x = w.x, y = w.y;
-  long error = (w.dx > w.dy ? w.dx : -w.dy) / 2;
+void Walk(const LineWalk& walk, uint8_t color, unsigned pattern) {
+  // Local copies: a byte store may alias anything, and would make the compiler load the walk
+  // again for every pixel.
+  const long dx = walk.dx, dy = walk.dy, sx = walk.sx, sy = walk.sy, steps = walk.steps;
+  const long skipFirst = walk.skipFirst, lastDrawn = walk.steps - walk.skipLast;
+  long x = walk.x, y = walk.y;
+  long error = (dx > dy ? dx : -dy) / 2;
   uint8_t* pixel = kChecked ? nullptr : &pixels[y][x];
-  const long rowStep = w.sy * kScreenWidth;
-  for (long step = 0; step <= w.steps; ++step) {
+  const long rowStep = sy * kScreenWidth;
+  for (long step = 0; step <= steps; ++step) {
     if constexpr (kChecked) {
-      if (step >= w.skipFirst && step <= w.steps - w.skipLast &&
-          (pattern & (0x8000u >> (step & 15))) && surface::Inside(x, y)) {
+      if (step >= skipFirst && step <= lastDrawn && (pattern & (0x8000u >> (step & 15))) &&
+          surface::Inside(x, y)) {
         uint8_t& p = pixels[y][x];
         p = kExclusiveOr ? static_cast<uint8_t>(p ^ color) : color;
       }
@@ -108,14 +112,14 @@ void Walk(const LineWalk& w, uint8_t color, unsigned pattern) {
       *pixel = kExclusiveOr ? static_cast<uint8_t>(*pixel ^ color) : color;
     }
     long previous = error;
-    if (previous > -w.dx) {
-      error -= w.dy;
-      x += w.sx;
-      if constexpr (!kChecked) pixel += w.sx;
+    if (previous > -dx) {
+      error -= dy;
+      x += sx;
+      if constexpr (!kChecked) pixel += sx;
     }
-    if (previous < w.dy) {
-      error += w.dx;
-      y += w.sy;
+    if (previous < dy) {
+      error += dx;
+      y += sy;
       if constexpr (!kChecked) pixel += rowStep;
     }
   }
