@@ -23,16 +23,17 @@ using FilesEndToEndTest = ScreenTest;
 uint8_t Picture(int x, int y) { return static_cast<uint8_t>(x * 3 + y); }
 
 std::string PictureFile(int side) {
-  TiffBuilder b;
   std::string pixels;
   for (int y = 0; y < side; ++y)
     for (int x = 0; x < side; ++x) pixels.push_back(static_cast<char>(Picture(x, y)));
-  const uint32_t at = b.Append(pixels);
-  b.AddShort(256, static_cast<uint32_t>(side));
-  b.AddShort(257, static_cast<uint32_t>(side));
-  b.AddShort(258, 8);
-  b.Add(273, 4, 1, at);
-  return b.Finish();
+  return GreyTiff(side, side, pixels).Finish();
+}
+
+// Puts a shot of the run on the test's own screen, so that its text can be read off it.
+void ShowShot(const std::string& file) {
+  PngImage shot = ReadPng(file);
+  ASSERT_EQ(shot.pixels.size(), 640u * 480u);
+  std::memcpy(SurfacePixels(), shot.pixels.data(), shot.pixels.size());
 }
 
 int RunZu(const std::string& arguments) {
@@ -86,9 +87,8 @@ TEST_F(FilesEndToEndTest, TiffFoundWithTheSelectorIsBinarizedAndSavedAsOneBit) {
             "key Esc\nkey Enter\n");       // leave
   ASSERT_EQ(RunZu("--script session.zus"), 0) << ReadFile("stderr.txt");
 
-  PngImage shot = ReadPng("selector.png");
-  ASSERT_EQ(shot.pixels.size(), 640u * 480u);
-  std::memcpy(SurfacePixels(), shot.pixels.data(), shot.pixels.size());
+  ShowShot("selector.png");
+  if (HasFatalFailure()) return;
   EXPECT_EQ(TextAt(167, 150, 7, HighlightColor), "pic.tif");
   EXPECT_EQ(TextAt(271, 150, 3, TextColor), "../");
 
@@ -110,9 +110,8 @@ TEST_F(FilesEndToEndTest, TiffNamedAtStartUpIsLoaded) {
   WriteFile("pic.tif", PictureFile(200));
   WriteFile("look.zus", "shot start.png\nkey Esc\nkey Enter\n");
   ASSERT_EQ(RunZu("--script look.zus pic.tif"), 0) << ReadFile("stderr.txt");
-  PngImage shot = ReadPng("start.png");
-  ASSERT_EQ(shot.pixels.size(), 640u * 480u);
-  std::memcpy(SurfacePixels(), shot.pixels.data(), shot.pixels.size());
+  ShowShot("start.png");
+  if (HasFatalFailure()) return;
   EXPECT_EQ(TextAt(606, 8, 3, TextColor), "200");
   EXPECT_EQ(TextAt(606, 24, 3, TextColor), "200");
 }

@@ -78,16 +78,22 @@ inline std::string GreyRows(int width, int height, int firstRow = 0) {
   return rows;
 }
 
-// A grey file of one strip: width, height, 8 bits, black is zero, the strip offset.
-inline TiffBuilder GreyTiff(int width, int height) {
+// A grey file of one strip holding `rows`: width, height, 8 bits, black is zero, the strip
+// offset.
+inline TiffBuilder GreyTiff(int width, int height, const std::string& rows) {
   TiffBuilder b;
-  const uint32_t pixels = b.Append(GreyRows(width, height));
+  const uint32_t pixels = b.Append(rows);
   b.AddShort(256, static_cast<uint32_t>(width));
   b.AddShort(257, static_cast<uint32_t>(height));
   b.AddShort(258, 8);
   b.AddShort(262, 1);
   b.Add(273, 4, 1, pixels);
   return b;
+}
+
+// The same with the test grey pixels.
+inline TiffBuilder GreyTiff(int width, int height) {
+  return GreyTiff(width, height, GreyRows(width, height));
 }
 
 // A 1-bit file of one strip: `rows` holds its rows in whole bytes.
