@@ -40,11 +40,14 @@ TEST(TextConsole, ATerminalGetsTheAttributeAsAnsiColours) {
   dup2(saved, STDOUT_FILENO);
   close(saved);
   close(slave);
+  // With every slave end closed the master gives what was written, in as many reads as the
+  // terminal driver likes, and then an error.
+  std::string out;
   char buffer[256];
-  ssize_t got = read(master, buffer, sizeof buffer);
+  for (ssize_t got; (got = read(master, buffer, sizeof buffer)) > 0;)
+    out.append(buffer, static_cast<size_t>(got));
   close(master);
-  ASSERT_GT(got, 0);
-  EXPECT_EQ(std::string(buffer, static_cast<size_t>(got)), "\x1b[0;93;44mДа\x1b[0m\r");
+  EXPECT_EQ(out, "\x1b[0;93;44mДа\x1b[0m\r");
 }
 
 }  // namespace
