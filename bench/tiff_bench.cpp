@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <tiffio.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -80,27 +81,78 @@ void BM_WriteOurs(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteOurs);
 
+bool WriteWithLibtiff(const char* file) {
+  TIFF* tif = TIFFOpen(file, "w");
+  if (tif == nullptr) return false;
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 512);
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 512);
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 512);
+  const bool written = TIFFWriteEncodedStrip(tif, 0, ImageFrame, kFrameBytes) == kFrameBytes;
+  TIFFClose(tif);
+  return written;
+}
+
 void BM_WriteLibtiff(benchmark::State& state) {
   const std::string file = BenchFile() + ".libtiff";
-  for (auto _ : state) {
-    TIFF* tif = TIFFOpen(file.c_str(), "w");
-    if (tif == nullptr) {
-      state.SkipWithError("libtiff could not create the file");
-      break;
-    }
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 512);
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 512);
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 512);
-    if (TIFFWriteEncodedStrip(tif, 0, ImageFrame, kFrameBytes) != kFrameBytes)
-      state.SkipWithError("libtiff could not write the strip");
-    TIFFClose(tif);
-  }
+  for (auto _ : state)
+    if (!WriteWithLibtiff(file.c_str())) state.SkipWithError("libtiff could not write the file");
   std::remove(file.c_str());
 }
 BENCHMARK(BM_WriteLibtiff);
+
+// Side by side: each iteration times ours and then libtiff on the same work, so that the
+// ratio is taken over the same moments of a noisy machine; `prepare` runs untimed before both.
+// The counters give the mean of each in microseconds and ours / libtiff.
+template <typename Prepare, typename Ours, typename Theirs>
+void SideBySide(benchmark::State& state, Prepare prepare, Ours ours, Theirs theirs) {
+  using Clock = std::chrono::steady_clock;
+  Clock::duration oursTotal{}, theirsTotal{};
+  for (auto _ : state) {
+    prepare();
+    const Clock::time_point start = Clock::now();
+    if (!ours()) state.SkipWithError("ours failed");
+    const Clock::time_point middle = Clock::now();
+    if (!theirs()) state.SkipWithError("libtiff failed");
+    theirsTotal += Clock::now() - middle;
+    oursTotal += middle - start;
+  }
+  const double n = static_cast<double>(state.iterations());
+  const auto us = [n](Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count() / n;
+  };
+  state.counters["ours_us"] = us(oursTotal);
+  state.counters["libtiff_us"] = us(theirsTotal);
+  state.counters["ratio"] = us(oursTotal) / us(theirsTotal);
+}
+
+void BM_ReadSideBySide(benchmark::State& state) {
+  const char* file = BenchFile().c_str();
+  SideBySide(
+      state, [] {}, [file] { return ReadTiff(file) == 512; },
+      [file] { return ReadWithLibtiff(file); });
+}
+BENCHMARK(BM_ReadSideBySide);
+
+// Argument 0: each write replaces the file the last one made; 1: each write makes a new file.
+void BM_WriteSideBySide(benchmark::State& state) {
+  const std::string ours = BenchFile() + ".ours", theirs = BenchFile() + ".libtiff";
+  const bool fresh = state.range(0) == 1;
+  SideBySide(
+      state,
+      [&] {
+        if (!fresh) return;
+        std::remove(ours.c_str());
+        std::remove(theirs.c_str());
+      },
+      [&] { return WriteTiff(ours.c_str()) == 0; },
+      [&] { return WriteWithLibtiff(theirs.c_str()); });
+  std::remove(ours.c_str());
+  std::remove(theirs.c_str());
+}
+BENCHMARK(BM_WriteSideBySide)->ArgName("new_file")->Arg(0)->Arg(1);
 
 // The share of the progress dial in our figures: opened, advanced after each of the 16 pieces
 // and closed, as both ReadTiff and WriteTiff do it; libtiff draws nothing.

@@ -88,39 +88,46 @@ struct LineWalk {
   long x, y, dx, dy, sx, sy, steps, skipFirst, skipLast;
 };
 
-// Bresenham along the walk, both ends included. kChecked: some pixel may be left out (the
+// Bresenham along the walk, both ends included: every step moves along the major axis, and
+// along the minor one when the error has run out. kChecked: some pixel may be left out (the
 // pattern, the skipped ends, the edge of the surface); otherwise every pixel is drawn, and the
 // walk goes by pointer.
 template <bool kChecked, bool kExclusiveOr>
 void Walk(const LineWalk& walk, uint8_t color, unsigned pattern) {
   // Local copies: a byte store may alias anything, and would make the compiler load the walk
   // again for every pixel.
-  const long dx = walk.dx, dy = walk.dy, sx = walk.sx, sy = walk.sy, steps = walk.steps;
+  const bool xMajor = walk.dx > walk.dy;
+  const long major = xMajor ? walk.dx : walk.dy, minor = xMajor ? walk.dy : walk.dx;
+  const long majorX = xMajor ? walk.sx : 0, majorY = xMajor ? 0 : walk.sy;
+  const long minorX = xMajor ? 0 : walk.sx, minorY = xMajor ? walk.sy : 0;
   const long skipFirst = walk.skipFirst, lastDrawn = walk.steps - walk.skipLast;
   long x = walk.x, y = walk.y;
-  long error = (dx > dy ? dx : -dy) / 2;
+  long error = major / 2;
   uint8_t* pixel = kChecked ? nullptr : &pixels[y][x];
-  const long rowStep = sy * kScreenWidth;
-  for (long step = 0; step <= steps; ++step) {
+  const long majorDelta = majorY * kScreenWidth + majorX, minorDelta = minorY * kScreenWidth + minorX;
+  for (long step = 0; step <= major; ++step) {
     if constexpr (kChecked) {
       if (step >= skipFirst && step <= lastDrawn && (pattern & (0x8000u >> (step & 15))) &&
           surface::Inside(x, y)) {
         uint8_t& p = pixels[y][x];
         p = kExclusiveOr ? static_cast<uint8_t>(p ^ color) : color;
       }
+      x += majorX;
+      y += majorY;
     } else {
       *pixel = kExclusiveOr ? static_cast<uint8_t>(*pixel ^ color) : color;
+      pixel += majorDelta;
     }
-    long previous = error;
-    if (previous > -dx) {
-      error -= dy;
-      x += sx;
-      if constexpr (!kChecked) pixel += sx;
-    }
-    if (previous < dy) {
-      error += dx;
-      y += sy;
-      if constexpr (!kChecked) pixel += rowStep;
+    const long previous = error;
+    error -= minor;
+    if (previous < minor) {
+      error += major;
+      if constexpr (kChecked) {
+        x += minorX;
+        y += minorY;
+      } else {
+        pixel += minorDelta;
+      }
     }
   }
 }

@@ -36,10 +36,11 @@ void getimage(int left, int top, int right, int bottom, void* buffer) {
       std::memset(out, 0, static_cast<size_t>(width));
       continue;
     }
-    std::memset(out, 0, static_cast<size_t>(firstColumn));
+    if (firstColumn > 0) std::memset(out, 0, static_cast<size_t>(firstColumn));
     std::memcpy(out + firstColumn, &surface::pixels[y][left + firstColumn],
                 static_cast<size_t>(lastColumn - firstColumn + 1));
-    std::memset(out + lastColumn + 1, 0, static_cast<size_t>(width - 1 - lastColumn));
+    if (lastColumn < width - 1)
+      std::memset(out + lastColumn + 1, 0, static_cast<size_t>(width - 1 - lastColumn));
   }
 }
 

@@ -162,10 +162,11 @@ int16_t ReadPixels(FILE* file) {
   if (!binary && d.offsets.count == 1 && d.width == kMaxSide && d.height == kMaxSide) {
     int64_t offset = 0;
     ReadNumbers(file, d.offsets, 1, &offset);
-    const bool read = std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0 &&
-                      MoveFrameInPieces([file](int i) {
-                        return ReadAll(file, ImageFrame + i * kFramePieceBytes, kFramePieceBytes);
-                      });
+    const int descriptor = fileno(file);
+    const bool read = MoveFrameInPieces([descriptor, offset](int i) {
+      return ReadAllAt(descriptor, ImageFrame + i * kFramePieceBytes, kFramePieceBytes,
+                       offset + static_cast<int64_t>(i * kFramePieceBytes));
+    });
     return read ? larger : kFileTooShort;
   }
   // A 1-bit row is padded to a whole byte.

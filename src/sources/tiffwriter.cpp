@@ -107,11 +107,11 @@ bool WriteImage(FILE* file, const Extent& e) {
 
 int16_t WriteTiff(const char* name) {
   const Extent extent = WrittenExtent();
-  FILE* file = OpenFile(name, "wb");
+  FILE* file = OpenFileToRewrite(name);
   if (file == nullptr) return kCannotCreate;
   const bool written = WriteImage(file, extent);
   // A full disk may show only when the last buffered bytes go out at the close.
-  const bool closed = std::fclose(file) == 0;
+  const bool closed = CloseRewrittenFile(file);
   return written && closed ? 0 : kShortWrite;
 }
 

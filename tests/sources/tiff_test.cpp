@@ -1,5 +1,6 @@
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -89,6 +90,24 @@ TEST_F(TiffTest, PartWindowIsWrittenInWholeEightsAndReadBackAtTheOrigin) {
   for (int y = 0; y < kFrameSize; ++y)
     for (int x = 0; x < kFrameSize; ++x)
       ASSERT_EQ(At(x, y), x < 96 && y < 32 ? TestGrey(5 + x, 9 + y) : 200) << x << "," << y;
+}
+
+// A file that is written over keeps nothing of what it held, whether that was longer or shorter.
+TEST_F(TiffTest, WritingOverAFileLeavesOnlyTheNewImage) {
+  FillFrameWithTestGrey();
+  const std::string full = std::string(86 + 262144, '\x5A');
+  for (const Rect window : {Rect{0, 0, 511, 511}, Rect{5, 9, 104, 45}})
+    for (const std::size_t old : {std::size_t{10}, full.size() + 5000}) {
+      test::WriteFile("over.tif", full.substr(0, std::min(old, full.size())) +
+                                      std::string(old > full.size() ? old - full.size() : 0, 'x'));
+      WorkWindow = window;
+      ASSERT_EQ(WriteTiff("over.tif"), 0);
+      WorkWindow = window;
+      ASSERT_EQ(WriteTiff("fresh.tif"), 0);
+      EXPECT_EQ(test::ReadFile("over.tif"), test::ReadFile("fresh.tif")) << old << " bytes before";
+    }
+  // A device is written to as it is, never cut.
+  EXPECT_EQ(WriteTiff("/dev/null"), 0);
 }
 
 TEST_F(TiffTest, WindowBelowEightPixelsGivesAnEmptyImage) {
