@@ -69,6 +69,19 @@ void putpixel(int x, int y, int color) {
 
 int getpixel(int x, int y) { return surface::Inside(x, y) ? pixels[y][x] : 0; }
 
+namespace {
+
+// A row of a bar in eight-byte stores: the rows of dialogs are short, and a string instruction
+// takes longer to start than they take to fill.
+void FillRow(uint8_t* row, int width, uint8_t color) {
+  const uint64_t eight = 0x0101010101010101ull * color;
+  int x = 0;
+  for (; x + 8 <= width; x += 8) std::memcpy(row + x, &eight, sizeof eight);
+  for (; x < width; ++x) row[x] = color;
+}
+
+}  // namespace
+
 void bar(int left, int top, int right, int bottom) {
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
@@ -77,8 +90,7 @@ void bar(int left, int top, int right, int bottom) {
   if (right >= kScreenWidth) right = kScreenWidth - 1;
   if (bottom >= kSurfaceHeight) bottom = kSurfaceHeight - 1;
   if (left > right || top > bottom) return;
-  for (int y = top; y <= bottom; ++y)
-    std::memset(&pixels[y][left], state.fillColor, static_cast<size_t>(right - left + 1));
+  for (int y = top; y <= bottom; ++y) FillRow(&pixels[y][left], right - left + 1, state.fillColor);
   surface::Touch(top, bottom);
 }
 
