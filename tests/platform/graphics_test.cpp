@@ -1,4 +1,7 @@
 // Drawing calls: exact pixels, write modes, line styles, saving rectangles and clipping.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <set>
 #include <utility>
 
@@ -92,6 +95,46 @@ TEST_F(Drawing, LinesIncludeBothEnds) {
   EXPECT_EQ(CountColor(20, 26, 20, 30, 2), 5);
   line(50, 50, 50, 50);
   EXPECT_EQ(Pixel(50, 50), 2);
+}
+
+TEST_F(Drawing, LinesInEveryDirectionKeepWithinHalfAPixelOfTheTrueLine) {
+  const int x1 = 300, y1 = 300;
+  // Ends in all eight octants, on both sides of each diagonal, the diagonals and short lines.
+  const std::pair<int, int> offsets[] = {{37, 11},  {11, 37},   {-11, 37}, {-37, 11}, {-37, -11},
+                                         {-11, -37}, {11, -37}, {37, -11}, {20, 20},  {-20, 20},
+                                         {20, -20}, {-20, -20}, {5, -3},   {-3, 5}};
+  for (auto [ox, oy] : offsets) {
+    const int x2 = x1 + ox, y2 = y1 + oy;
+    const bool xMajor = std::abs(ox) > std::abs(oy);
+    const int major = std::max(std::abs(ox), std::abs(oy));
+    auto along = [&](std::pair<int, int> p) { return std::abs(xMajor ? p.first - x1 : p.second - y1); };
+    setfillstyle(SOLID_FILL, 0);
+    bar(0, 0, 639, 719);
+    setcolor(3);
+    setlinestyle(SOLID_LINE, 0, 1);
+    line(x1, y1, x2, y2);
+    const Points solid = Drawn();
+    std::set<int> places;
+    for (auto p : solid) {
+      const double across = xMajor ? std::fabs(y1 + double(p.first - x1) * oy / ox - p.second)
+                                   : std::fabs(x1 + double(p.second - y1) * ox / oy - p.first);
+      EXPECT_LE(across, 0.5) << "to " << x2 << "," << y2 << ": " << p.first << "," << p.second;
+      EXPECT_LE(along(p), major) << "to " << x2 << "," << y2;
+      places.insert(along(p));
+    }
+    // One pixel at each place along the major axis, both ends among them.
+    EXPECT_EQ(solid.size(), static_cast<size_t>(major + 1)) << "to " << x2 << "," << y2;
+    EXPECT_EQ(places.size(), solid.size()) << "to " << x2 << "," << y2;
+    EXPECT_TRUE(solid.count({x1, y1}) && solid.count({x2, y2})) << "to " << x2 << "," << y2;
+    // The dotted line walks the same pixels and keeps two places of every four.
+    bar(0, 0, 639, 719);
+    setlinestyle(DOTTED_LINE, 0, 1);
+    line(x1, y1, x2, y2);
+    Points dotted;
+    for (auto p : solid)
+      if (along(p) % 4 < 2) dotted.insert(p);
+    EXPECT_EQ(Drawn(), dotted) << "to " << x2 << "," << y2;
+  }
 }
 
 TEST_F(Drawing, RectangleIsItsOutlineOnly) {
