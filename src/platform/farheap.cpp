@@ -1,5 +1,6 @@
 #include "platform/farheap.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_map>
@@ -27,7 +28,8 @@ uint64_t BudgetFromEnvironment() {
   if (text == nullptr || *text == 0) return kUnlimited;
   char* end = nullptr;
   unsigned long long bytes = std::strtoull(text, &end, 10);
-  if (*end != 0 || *text == '-') {
+  // Digits only: strtoull would also take leading blanks and a sign, and wrap a negative.
+  if (*end != 0 || !std::isdigit(static_cast<unsigned char>(*text))) {
     std::fprintf(stderr, "zu: ZU_FARHEAP=\"%s\" is not a number of bytes; no budget is set\n", text);
     return kUnlimited;
   }

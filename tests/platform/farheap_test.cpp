@@ -79,12 +79,18 @@ TEST(FarHeap, AnEnvironmentBudgetOfNothingLeavesNoMemory) {
   EXPECT_EQ(farmalloc(1), nullptr);
 }
 
-TEST(FarHeap, AMalformedEnvironmentBudgetIsReportedAndIgnored) {
-  setenv("ZU_FARHEAP", "lots", 1);
+// The budget is read once per process, so each text is its own test.
+class MalformedBudget : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(MalformedBudget, IsReportedAndIgnored) {
+  setenv("ZU_FARHEAP", GetParam(), 1);
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(farcoreleft(), 16u << 20);
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("ZU_FARHEAP"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(FarHeap, MalformedBudget,
+                         ::testing::Values("lots", "-5", " -5", "+5", "12k"));
 
 }  // namespace
 }  // namespace zu::test
