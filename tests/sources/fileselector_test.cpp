@@ -1,5 +1,6 @@
 #include "ui/fileselector.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -222,6 +223,51 @@ TEST_F(FileSelectorTest, MouseMotionMovesTheHighlightAndTheLeftButtonChooses) {
   test::QueueClick("left");
   ASSERT_EQ(FileSelector("*.tif", result, sizeof result), 0);
   EXPECT_EQ(fs::path(result), home / "f.tif");
+}
+
+// From f04, the middle of the second row, each way of moving ends on the file that Enter then
+// chooses: rows of three, moves kept inside the row and inside the list.
+TEST_F(FileSelectorTest, KeysAndMotionMoveTheHighlightWithinRowsAndList) {
+  for (int i = 0; i < 45; ++i)
+    test::WriteFile("f" + std::to_string(100 + i).substr(1) + ".tif", "x");
+  struct Case {
+    const char* what;
+    std::vector<std::string> keys;  // key names, or "mouse dx dy"
+    const char* chosen;
+  };
+  const Case cases[] = {
+      {"Up", {"Up"}, "f01.tif"},
+      {"Left", {"Left"}, "f03.tif"},
+      {"Right stops at the row end", {"Right", "Right"}, "f05.tif"},
+      {"Left stops at the row start", {"Left", "Left"}, "f03.tif"},
+      {"Home", {"Home"}, "f03.tif"},
+      {"End", {"End"}, "f05.tif"},
+      {"PgUp stops at the first entry", {"PgUp"}, "f00.tif"},
+      {"PgDn scrolls twelve rows on", {"PgDn"}, "f40.tif"},
+      {"motion up", {"mouse 0 -21"}, "f01.tif"},
+      {"motion left stops at the row start", {"mouse -33 0", "mouse -33 0"}, "f03.tif"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::QueueKeys({"Down", "Right"});
+    for (const std::string& k : c.keys) {
+      int dx = 0, dy = 0;
+      if (std::sscanf(k.c_str(), "mouse %d %d", &dx, &dy) == 2)
+        test::QueueMouse(dx, dy);
+      else
+        test::QueueKey(k);
+    }
+    test::QueueKey("Enter");
+    ASSERT_EQ(FileSelector("*.tif", result, sizeof result), 0);
+    EXPECT_EQ(fs::path(result), home / c.chosen);
+  }
+}
+
+TEST_F(FileSelectorTest, RightClickCancels) {
+  MakeFiles({"a.tif"});
+  test::QueueKey("Down");
+  test::QueueClick("right");
+  EXPECT_EQ(FileSelector("*.tif", result, sizeof result), -1);
 }
 
 // Motion and a click read in the same poll: the motion moves the highlight first, so the
