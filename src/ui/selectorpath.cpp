@@ -21,7 +21,7 @@ char LowerCp866(char c) {
   if (b >= 'A' && b <= 'Z') return static_cast<char>(b + ('a' - 'A'));
   if (b >= 0x80 && b <= 0x8F) return static_cast<char>(b + 0x20);  // А … П
   if (b >= 0x90 && b <= 0x9F) return static_cast<char>(b + 0x50);  // Р … Я
-  if (b == 0xF0) return static_cast<char>(0xF1);                   // Ё
+  if (b >= 0xF0 && b <= 0xF7 && b % 2 == 0) return static_cast<char>(b + 1);  // Ё Є Ї Ў
   return c;
 }
 

@@ -19,6 +19,8 @@ TEST(SelectorPathTest, PatternsMatchWithoutRegardToCase) {
            Case{"abcabd", "*abd", true},      Case{"abcab", "*ab*d", false},
            Case{"README", "*", true},         Case{"", "*", true},
            Case{"x.tif", "x.tif", true},      Case{"\x8f\x9f.tif", "\xaf\xef.tif", true},  // ПЯ, пя
+           Case{"\xf0\xf2\xf4\xf6", "\xf1\xf3\xf5\xf7", true},  // ЁЄЇЎ, ёєїў
+           Case{"\xf1", "\xf2", false},
        })
     EXPECT_EQ(MatchesPattern(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;
 }
