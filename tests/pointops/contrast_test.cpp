@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "frame_fixture.h"
+#include "pointops/histogram.h"
 #include "shell/help.h"
 #include "shell/keys.h"
 #include "ui/layout.h"
@@ -155,6 +156,27 @@ TEST_F(ContrastTest, AStartAtHighZeroRedrawsOnlyAtTheFirstChange) {
   ContrastCommand();
   EXPECT_EQ(GreyLut[0], 64);
   EXPECT_EQ(GreyLut[1], 127);
+}
+
+TEST_F(ContrastTest, TheMarkerFollowsTheRangeAndLeavesNoTrace) {
+  ContrastLow = 100;
+  ContrastHigh = 200;
+  Press("Home");  // 84 … 184
+  EXPECT_THROW(ContrastCommand(), test::InputExhausted);
+  const Rect& p = InfoPanelRect;
+  const int top = p.top + 2, bottom = p.bottom - 2;
+  auto sideInColour15 = [&](int16_t level) {
+    return test::CountColor(HistogramX(level), top + 1, HistogramX(level), bottom - 1, 15);
+  };
+  EXPECT_EQ(sideInColour15(100), 0);
+  EXPECT_EQ(sideInColour15(200), 0);
+  EXPECT_EQ(sideInColour15(84), bottom - top - 1);
+  EXPECT_EQ(sideInColour15(184), bottom - top - 1);
+  const int across = HistogramX(184) - HistogramX(84) + 1;
+  for (int y : {top, bottom}) {
+    EXPECT_EQ(test::CountColor(HistogramX(84), y, HistogramX(184), y, 15), across);
+    EXPECT_EQ(test::CountColor(HistogramX(184) + 1, y, HistogramX(200), y, 15), 0);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include "pointops/histogram.h"
 
 #include "frame_fixture.h"
+#include "pointops/binarize.h"
+#include "pointops/contrast.h"
 #include "ui/layout.h"
 
 namespace zu {
@@ -67,6 +69,27 @@ TEST_F(HistogramTest, AWindowWithoutSamplesDrawsFlatBars) {
   DrawHistogram(h, 0);
   EXPECT_EQ(test::CountColor(483, 43, 636, 223, 0), 154 * 181);
   EXPECT_EQ(test::CountColor(483, 224, 636, 224, 0), 0);
+}
+
+TEST_F(HistogramTest, TheCommandsThatShowItGiveTheStatusPanelBackAndLeaveThePanelBlack) {
+  struct Case { const char* name; const char* key; void (*command)(); } cases[] = {
+      {"binarization accepted", "Enter", [] { BinarizeCommand(); }},
+      {"binarization cancelled", "Esc", [] { BinarizeCommand(); }},
+      {"contrast", "Esc", ContrastCommand}};
+  Paint([](int x, int y) { return uint8_t(x ^ y); });
+  WorkWindow = {100, 60, 200, 260};
+  for (const Case& c : cases) {
+    test::Press("Right");
+    test::QueueKey(c.key);
+    c.command();
+    const Rect& p = InfoPanelRect;
+    EXPECT_EQ(test::CountColor(p.left, p.top, p.right, p.bottom, 0),
+              (p.right - p.left + 1) * (p.bottom - p.top + 1)) << c.name;
+    EXPECT_EQ(test::TextAt(488, 8, 5, TextColor), "Left:") << c.name;
+    EXPECT_EQ(test::TextAt(528, 8, 3, TextColor), "100") << c.name;
+    EXPECT_EQ(test::TextAt(550, 24, 7, TextColor), "Height:") << c.name;
+    EXPECT_EQ(test::TextAt(606, 24, 3, TextColor), "201") << c.name;
+  }
 }
 
 }  // namespace
