@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -32,6 +33,12 @@ void StoreSettingInteger(const SettingDescriptor& entry, long long value) {
     *static_cast<int16_t*>(entry.variable) = static_cast<int16_t>(value);
 }
 
+void StoreSettingReal(const SettingDescriptor& entry, float value) {
+  // The C library reads "nan", "inf" and numbers beyond the 32-bit range (as infinities); none
+  // is a setting, and any of them would turn every measurement or limit test into nonsense.
+  if (std::isfinite(value)) *static_cast<float*>(entry.variable) = value;
+}
+
 namespace {
 
 // One key and its value. The key is skipped whatever its length (it is never compared), and a
@@ -40,7 +47,8 @@ namespace {
 void ReadEntry(FILE* file, const SettingDescriptor& entry) {
   if (std::fscanf(file, "%*s") == EOF) return;
   if (entry.kind != 0) {
-    std::fscanf(file, "%f", static_cast<float*>(entry.variable));
+    float value;
+    if (std::fscanf(file, "%f", &value) == 1) StoreSettingReal(entry, value);
     return;
   }
   long long value;

@@ -30,10 +30,11 @@ int16_t WriteSettingsFile(SettingDescriptor* table);
 int16_t EditSettings(SettingDescriptor* table);
 
 // Shared by the files and the editor: the number of entries before the end entry, the text of
-// a value ("%.4g" for a real, "%i" for an integer) and the store of a converted integer.
+// a value ("%.4g" for a real, "%i" for an integer) and the stores of a converted number.
 inline constexpr int kSettingTextSize = 20;
 int16_t SettingCount(const SettingDescriptor* table);
 void FormatSetting(const SettingDescriptor& entry, char* text);  // text holds kSettingTextSize
 void StoreSettingInteger(const SettingDescriptor& entry, long long value);
+void StoreSettingReal(const SettingDescriptor& entry, float value);
 
 }  // namespace zu

@@ -18,7 +18,8 @@ constexpr int16_t kFieldLength = 9;
 // What the user typed becomes the value when it converts; otherwise only the text changes.
 void ConvertField(const SettingDescriptor& entry, const char* text) {
   if (entry.kind != 0) {
-    std::sscanf(text, "%f", static_cast<float*>(entry.variable));
+    float value;
+    if (std::sscanf(text, "%f", &value) == 1) StoreSettingReal(entry, value);
     return;
   }
   long long value;

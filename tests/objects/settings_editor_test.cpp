@@ -65,11 +65,15 @@ TEST_F(SettingsEditorTest, TextThatIsNoNumberIsShownButLeavesTheValue) {
   EXPECT_EQ(test::TextAt(323, Row(1), 3, TextColor), "abc");
   EXPECT_EQ(LimitMin[0], -1000000.0f);
 
-  QueueKey("Down");
-  Type("abc");
-  QueueKey("Enter");
-  EXPECT_EQ(EditSettings(LimitTable), 1);  // the text changed, so the file will be rewritten
-  EXPECT_EQ(LimitMin[0], -1000000.0f);
+  // Neither does a text the C library reads as no finite 32-bit real.
+  for (const char* text : {"abc", "nan", "inf", "1e39"}) {
+    SCOPED_TRACE(text);
+    QueueKey("Down");
+    Type(text);
+    QueueKey("Enter");
+    EXPECT_EQ(EditSettings(LimitTable), 1);  // the text changed, so the file will be rewritten
+    EXPECT_EQ(LimitMin[0], -1000000.0f);
+  }
 }
 
 TEST_F(SettingsEditorTest, EscDropsOnlyTheFieldBeingEdited) {

@@ -83,6 +83,20 @@ TEST_F(SettingsFileTest, IntegersReadInEveryFormOfTheCLibrary) {
   }
 }
 
+TEST_F(SettingsFileTest, RealsOutsideTheFiniteRangeKeepTheCurrentValue) {
+  struct Case { const char* text; float expected; } cases[] = {
+      {"2.5", 2.5f}, {"-1e+06", -1000000.0f}, {"3.4e38", 3.4e38f},
+      // Not a number, or beyond what a 32-bit real holds: the setting stays as it was.
+      {"nan", 7}, {"inf", 7}, {"-inf", 7}, {"1e50", 7}, {"-1e39", 7}};
+  for (const Case& c : cases) {
+    Scale = 7;
+    WriteFile("zu.prm", std::string("Scale ") + c.text + "\nShiftX 2\n");
+    ASSERT_EQ(ReadSettingsFile(ParamTable), 1);
+    EXPECT_EQ(Scale, c.expected) << c.text;
+    EXPECT_EQ(ShiftX, 2.0f) << c.text;  // the word was read, the next entry goes on after it
+  }
+}
+
 TEST_F(SettingsFileTest, AValueThatDoesNotConvertShiftsTheRestByOneWord) {
   // The scan stops at "abc"; the next entry takes it as its key and reads on from there.
   WriteFile("zu.prx", "BorderMax abc 12\nXcentrMax 3\n");
