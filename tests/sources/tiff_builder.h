@@ -107,14 +107,21 @@ inline std::string BitTiff(int width, int height, const std::string& rows) {
   return b.Finish();
 }
 
-// A grey file whose pixels come after the directory, so that cutting the file cuts the pixels.
-inline std::string GreyTiffPixelsLast(int width, int height) {
+// A file of one strip whose pixels come after the directory, so that cutting the file cuts the
+// pixels.
+inline std::string TiffPixelsLast(int width, int height, int bits, const std::string& pixels) {
   TiffBuilder b;
   b.AddShort(256, static_cast<uint32_t>(width));
   b.AddShort(257, static_cast<uint32_t>(height));
+  b.AddShort(258, static_cast<uint32_t>(bits));
   b.Add(273, 4, 1, 0);
   b.entries.back().value = static_cast<uint32_t>(b.Finish().size());
-  return b.Finish() + GreyRows(width, height);
+  return b.Finish() + pixels;
+}
+
+// The same for the test grey pixels.
+inline std::string GreyTiffPixelsLast(int width, int height) {
+  return TiffPixelsLast(width, height, 8, GreyRows(width, height));
 }
 
 }  // namespace zu::test

@@ -347,6 +347,18 @@ TEST_F(TiffTest, FileCutInTheMiddleOfThePixelsKeepsTheRowsBeforeTheBreak) {
   }
 }
 
+// A 1-bit file that stops early leaves its rows in the binary plane: the frame is not unpacked.
+TEST_F(TiffTest, CutOneBitFileLeavesTheFrameAsItWas) {
+  const std::string file = test::TiffPixelsLast(64, 64, 1, std::string(64 * 8, '\xFF'));
+  test::WriteFile("half1.tif", file.substr(0, file.size() - 32 * 8));
+  FillFrameWithTestGrey();
+  const std::vector<uint8_t> frame = FrameCopy();
+  EXPECT_EQ(ReadTiff("half1.tif"), -2);
+  EXPECT_TRUE(FrameCopy() == frame);
+  EXPECT_EQ(FrameBinarized, 0);
+  EXPECT_TRUE(SameRect(WorkWindow, {0, 0, 63, 63}));
+}
+
 TEST_F(TiffTest, MissingFileCannotBeOpened) { EXPECT_EQ(ReadTiff("absent.tif"), -1); }
 
 TEST_F(TiffTest, NoMemoryForTheBinaryPlaneSetsOnlyTheWindow) {
@@ -390,6 +402,35 @@ TEST_F(TiffTest, ProgressDialLeavesTheScreenAsItWas) {
     ASSERT_EQ(WriteTiff("dial.tif"), 0);
     ASSERT_GT(ReadTiff("dial.tif"), 0);
     EXPECT_TRUE(test::CopyRect(0, 0, 639, 479) == before);
+  }
+}
+
+// Every failure after the dial was opened closes it again.
+TEST_F(TiffTest, FailedTransfersLeaveTheScreenAsItWas) {
+  const std::string grey512 = test::GreyTiffPixelsLast(512, 512);
+  const std::string grey64 = test::GreyTiffPixelsLast(64, 64);
+  const std::string bits64 = test::TiffPixelsLast(64, 64, 1, std::string(64 * 8, '\x0F'));
+  test::WriteFile("cut512.tif", grey512.substr(0, grey512.size() - 1000));
+  test::WriteFile("cut64.tif", grey64.substr(0, grey64.size() - 1000));
+  test::WriteFile("cut1.tif", bits64.substr(0, bits64.size() - 100));
+  setfillstyle(SOLID_FILL, 42);
+  bar(0, 0, 639, 479);
+  const std::vector<uint8_t> before = test::CopyRect(0, 0, 639, 479);
+  struct Case {
+    const char* what;
+    int16_t (*transfer)();
+  };
+  for (const Case& c : {
+           Case{"cut 512 x 512", [] { return ReadTiff("cut512.tif"); }},
+           Case{"cut 64 x 64", [] { return ReadTiff("cut64.tif"); }},
+           Case{"cut 1-bit", [] { return ReadTiff("cut1.tif"); }},
+           Case{"whole frame to a full disk",
+                [] { return WorkWindow = {0, 0, 511, 511}, WriteTiff("/dev/full"); }},
+           Case{"rows to a full disk",
+                [] { return WorkWindow = {0, 0, 99, 99}, WriteTiff("/dev/full"); }},
+       }) {
+    EXPECT_EQ(c.transfer(), -2) << c.what;
+    EXPECT_TRUE(test::CopyRect(0, 0, 639, 479) == before) << c.what;
   }
 }
 
