@@ -100,7 +100,8 @@ void DrawBars(const Area& a, const float* bins, int16_t nb, double axisTop) {
   for (int16_t i = 0; i < nb; ++i) {
     if (!(bins[i] > 0)) continue;
     const int16_t x0 = BinX(a, i, nb), x1 = BinX(a, i + 1, nb);
-    const int16_t yb = static_cast<int16_t>(a.bottom - (a.bottom - a.top) * bins[i] / axisTop);
+    const int16_t yb =
+        static_cast<int16_t>(a.bottom - double(a.bottom - a.top) * bins[i] / axisTop);
     if (a.bottom - yb <= 1) continue;
     setfillstyle(SOLID_FILL, FaceColor);
     bar(x0 + 2, yb + 1, x1 - 2, a.bottom - 1);
