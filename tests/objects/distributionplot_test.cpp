@@ -112,12 +112,14 @@ TEST_F(DistributionPlotTest, BarHeightIsNotRoundedBeforeTheDivision) {
   EXPECT_EQ(Pixel(bar1, kAreaBottom - 23), kPlot);
 }
 
-// A largest bin that gives no grid (none filled, or no finite number, as areas summed past the
-// range of a 32-bit real) leaves the drawing area without axis, frame or bars.
+// A largest bin that gives no grid (none filled, no finite number, as areas summed past the
+// range of a 32-bit real, or one so small that its unit would underflow to 0, as areas with a
+// tiny Scale) leaves the drawing area without axis, frame or bars.
 TEST_F(DistributionPlotTest, ALargestBinWithoutAGridDrawsAnEmptyChart) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float infinity = std::numeric_limits<float>::infinity();
-  const std::vector<float> cases[] = {{0, 0}, {-3, 0}, {nan, 1}, {infinity, 1}};
+  const float tiniest = std::numeric_limits<float>::denorm_min();
+  const std::vector<float> cases[] = {{0, 0}, {-3, 0}, {nan, 1}, {infinity, 1}, {tiniest, 0}};
   for (const std::vector<float>& bins : cases) {
     SCOPED_TRACE(bins[0]);
     Plot(bins, 0, 2);
