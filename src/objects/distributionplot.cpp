@@ -58,7 +58,11 @@ struct Grid {
 };
 
 // A unit of 1, 2 or 5 times a power of ten that divides the largest bin into 4 to 40 steps.
-Grid GridFor(float largest) {
+// There is none for a bin that is not positive, nor for an infinite one (areas summed beyond
+// the range of a 32-bit real), where the search would never end, nor for one so near the
+// smallest 32-bit real that its unit underflows to 0.
+bool FindGrid(float largest, Grid& grid) {
+  if (!(largest > 0) || std::isinf(largest)) return false;
   float v = largest, u = 1;
   while (v > 40) {
     v /= 10;
@@ -70,7 +74,9 @@ Grid GridFor(float largest) {
   }
   if (v > 16) u *= 5;
   else if (v > 7) u *= 2;
-  return {u, static_cast<int16_t>((largest - 0.01 * u) / u + 1)};
+  if (u == 0) return false;
+  grid = {u, static_cast<int16_t>((largest - 0.01 * u) / u + 1)};
+  return true;
 }
 
 void RemoveChars(char* at, size_t count) { std::memmove(at, at + count, std::strlen(at + count) + 1); }
@@ -100,7 +106,8 @@ void DrawBars(const Area& a, const float* bins, int16_t nb, double axisTop) {
   for (int16_t i = 0; i < nb; ++i) {
     if (!(bins[i] > 0)) continue;
     const int16_t x0 = BinX(a, i, nb), x1 = BinX(a, i + 1, nb);
-    const int16_t yb = static_cast<int16_t>(a.bottom - (a.bottom - a.top) * bins[i] / axisTop);
+    const int16_t yb =
+        static_cast<int16_t>(a.bottom - double(a.bottom - a.top) * bins[i] / axisTop);
     if (a.bottom - yb <= 1) continue;
     setfillstyle(SOLID_FILL, FaceColor);
     bar(x0 + 2, yb + 1, x1 - 2, a.bottom - 1);
@@ -125,13 +132,11 @@ void PlotDistribution(int16_t left, int16_t top, int16_t right, int16_t bottom, 
   float largest = bins[0];
   for (int16_t i = 1; i < nb; ++i)
     if (bins[i] > largest) largest = bins[i];
-  // No grid unit divides an infinite bin (areas summed beyond the range of a 32-bit real):
-  // its search would never end.
-  if (!(largest > 0) || std::isinf(largest)) {
+  Grid g;
+  if (!FindGrid(largest, g)) {
     setlinestyle(SOLID_LINE, 0, 1);
     return;
   }
-  const Grid g = GridFor(largest);
   DrawYAxis(a, g);
   setlinestyle(SOLID_LINE, 0, 1);
   Bevel(a.left - 2, a.top - 2, a.right + 2, a.bottom + 2, TextColor, LightColor, 0);

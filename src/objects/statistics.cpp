@@ -148,6 +148,9 @@ void FeatureStatistics() {
   if (total < 2) return;
   if (HstDim > 128) HstDim = 128;
   if (total > BufNmb) total = BufNmb;
+  // A buffer of fewer than two rows holds fewer than two objects, whatever was accepted: no
+  // deviation can be given, and a buffer of none has no value to start the range from.
+  if (total < 2) return;
   const int16_t n = static_cast<int16_t>(total);
   HelpContext = 60;
   const int16_t feature = ChooseFeature(FeatureList);

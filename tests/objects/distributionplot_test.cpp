@@ -102,12 +102,24 @@ TEST_F(DistributionPlotTest, BarsRiseToTheirShareOfTheAxis) {
   EXPECT_EQ(Pixel(260, kAreaBottom + 2), LightColor);
 }
 
-// A largest bin that gives no grid (none filled, or no finite number, as areas summed past the
-// range of a 32-bit real) leaves the drawing area without axis, frame or bars.
+// The bar height is figured without rounding the product of the area height and the bin to a
+// 32-bit real: 388 × 0.54123712 is a little above 210, 21 pixels of the axis up to 10, which a
+// rounded product would make exactly 210 and one pixel lower.
+TEST_F(DistributionPlotTest, BarHeightIsNotRoundedBeforeTheDivision) {
+  Plot({10, 0.5412371158599854f, 0, 0, 0}, 0, 5);
+  const int bar1 = 180;
+  EXPECT_EQ(Pixel(bar1, kAreaBottom - 22), LightColor);
+  EXPECT_EQ(Pixel(bar1, kAreaBottom - 23), kPlot);
+}
+
+// A largest bin that gives no grid (none filled, no finite number, as areas summed past the
+// range of a 32-bit real, or one so small that its unit would underflow to 0, as areas with a
+// tiny Scale) leaves the drawing area without axis, frame or bars.
 TEST_F(DistributionPlotTest, ALargestBinWithoutAGridDrawsAnEmptyChart) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float infinity = std::numeric_limits<float>::infinity();
-  const std::vector<float> cases[] = {{0, 0}, {-3, 0}, {nan, 1}, {infinity, 1}};
+  const float tiniest = std::numeric_limits<float>::denorm_min();
+  const std::vector<float> cases[] = {{0, 0}, {-3, 0}, {nan, 1}, {infinity, 1}, {tiniest, 0}};
   for (const std::vector<float>& bins : cases) {
     SCOPED_TRACE(bins[0]);
     Plot(bins, 0, 2);

@@ -145,6 +145,12 @@ TEST_F(StatisticsTest, TooFewObjectsOrEscDrawNothing) {
   const std::vector<uint8_t> screen = CopyRect(0, 0, 639, 479);
   FillBuffer(kX, {1});
   FeatureStatistics();  // no input queued: the list must not open
+  // Two accepted, but a buffer of one row holds only one of them: no deviation to give.
+  BufNmb = 1;
+  AcceptedCount = 1;
+  FeatureStatistics();
+  BufNmb = 1000;
+  AcceptedCount = 0;
   FillBuffer(kX, {1, 2});
   Type({"Down", "Esc"});
   FeatureStatistics();
