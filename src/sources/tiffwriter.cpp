@@ -125,11 +125,14 @@ bool WriteImage(FILE* file, const Extent& e) {
 
 int16_t WriteTiff(const char* name) {
   const Extent extent = WrittenExtent();
-  FILE* file = OpenFileToRewrite(name);
+  // A file that is replaced is emptied at the open, not overwritten in place: cut short by a
+  // crash, it is then a short file every reader refuses, never the old image partly
+  // overwritten by the new one, which would pass for whole.
+  FILE* file = OpenFile(name, "wb");
   if (file == nullptr) return kCannotCreate;
   const bool written = WriteImage(file, extent);
   // A full disk may show only when the last buffered bytes go out at the close.
-  const bool closed = CloseRewrittenFile(file);
+  const bool closed = std::fclose(file) == 0;
   return written && closed ? 0 : kShortWrite;
 }
 
