@@ -22,23 +22,17 @@ void BootScreen() {
   for (uint32_t i = 0; i < zu::kFrameBytes; ++i) zu::ImageFrame[i] = static_cast<uint8_t>(i * 7 + i / 512);
 }
 
-void BM_ShowWholeFrame(benchmark::State& state) {
+// Argument: the side of the square window at (200, 200), or 512 for the whole frame.
+void BM_ShowImage(benchmark::State& state) {
   BootScreen();
+  const int16_t side = static_cast<int16_t>(state.range(0));
+  const int16_t left = side == 512 ? 0 : 200;
   for (auto _ : state) {
-    zu::ShowImage(0, 0, 511, 511);
+    zu::ShowImage(left, left, static_cast<int16_t>(left + side - 1), static_cast<int16_t>(left + side - 1));
     benchmark::DoNotOptimize(zu::SurfacePixels()[479 * 640 + 479]);
   }
 }
-BENCHMARK(BM_ShowWholeFrame);
-
-void BM_ShowTenByTenWindow(benchmark::State& state) {
-  BootScreen();
-  for (auto _ : state) {
-    zu::ShowImage(200, 200, 209, 209);
-    benchmark::DoNotOptimize(zu::SurfacePixels()[479 * 640 + 479]);
-  }
-}
-BENCHMARK(BM_ShowTenByTenWindow);
+BENCHMARK(BM_ShowImage)->ArgName("side")->Arg(512)->Arg(10);
 
 }  // namespace
 

@@ -40,15 +40,6 @@ const std::string& BenchFile() {
   return path;
 }
 
-void BM_ReadOurs(benchmark::State& state) {
-  const std::string& file = BenchFile();
-  for (auto _ : state) {
-    if (ReadTiff(file.c_str()) != 512) state.SkipWithError("ReadTiff failed");
-    benchmark::DoNotOptimize(ImageFrame[kFrameBytes - 1]);
-  }
-}
-BENCHMARK(BM_ReadOurs);
-
 // libtiff cuts a large uncompressed strip into strips of about 8 KB; all of them are read.
 bool ReadWithLibtiff(const char* file) {
   TIFF* tif = TIFFOpen(file, "r");
@@ -64,23 +55,6 @@ bool ReadWithLibtiff(const char* file) {
   return read && into == ImageFrame + kFrameBytes;
 }
 
-void BM_ReadLibtiff(benchmark::State& state) {
-  const std::string& file = BenchFile();
-  for (auto _ : state) {
-    if (!ReadWithLibtiff(file.c_str())) state.SkipWithError("libtiff could not read the file");
-    benchmark::DoNotOptimize(ImageFrame[kFrameBytes - 1]);
-  }
-}
-BENCHMARK(BM_ReadLibtiff);
-
-void BM_WriteOurs(benchmark::State& state) {
-  const std::string file = BenchFile() + ".ours";
-  for (auto _ : state)
-    if (WriteTiff(file.c_str()) != 0) state.SkipWithError("WriteTiff failed");
-  std::remove(file.c_str());
-}
-BENCHMARK(BM_WriteOurs);
-
 bool WriteWithLibtiff(const char* file) {
   TIFF* tif = TIFFOpen(file, "w");
   if (tif == nullptr) return false;
@@ -94,14 +68,6 @@ bool WriteWithLibtiff(const char* file) {
   TIFFClose(tif);
   return written;
 }
-
-void BM_WriteLibtiff(benchmark::State& state) {
-  const std::string file = BenchFile() + ".libtiff";
-  for (auto _ : state)
-    if (!WriteWithLibtiff(file.c_str())) state.SkipWithError("libtiff could not write the file");
-  std::remove(file.c_str());
-}
-BENCHMARK(BM_WriteLibtiff);
 
 // Side by side: each iteration times ours and then libtiff on the same work, so that the
 // ratio is taken over the same moments of a noisy machine; `prepare` runs untimed before both.

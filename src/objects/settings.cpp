@@ -46,13 +46,9 @@ namespace {
 // stopped, as the file format has always been read.
 void ReadEntry(FILE* file, const SettingDescriptor& entry) {
   if (std::fscanf(file, "%*s") == EOF) return;
-  if (entry.kind != 0) {
-    float value;
-    if (std::fscanf(file, "%f", &value) == 1) StoreSettingReal(entry, value);
-    return;
-  }
-  long long value;
-  if (std::fscanf(file, "%lli", &value) == 1) StoreSettingInteger(entry, value);
+  ScanSetting(entry, [file](const char* format, auto* value) {
+    return std::fscanf(file, format, value);
+  });
 }
 
 bool WriteEntries(FILE* file, const SettingDescriptor* table) {

@@ -37,4 +37,18 @@ void FormatSetting(const SettingDescriptor& entry, char* text);  // text holds k
 void StoreSettingInteger(const SettingDescriptor& entry, long long value);
 void StoreSettingReal(const SettingDescriptor& entry, float value);
 
+// Converts one value for the entry through `scan` (a format and the address to fill, giving the
+// number of conversions as the scanf family does) and stores it when it converts and the
+// variable can hold it; otherwise the variable keeps its value.
+template <typename Scan>
+void ScanSetting(const SettingDescriptor& entry, Scan scan) {
+  if (entry.kind != 0) {
+    float value;
+    if (scan("%f", &value) == 1) StoreSettingReal(entry, value);
+  } else {
+    long long value;
+    if (scan("%lli", &value) == 1) StoreSettingInteger(entry, value);
+  }
+}
+
 }  // namespace zu

@@ -17,13 +17,9 @@ constexpr int16_t kFieldLength = 9;
 
 // What the user typed becomes the value when it converts; otherwise only the text changes.
 void ConvertField(const SettingDescriptor& entry, const char* text) {
-  if (entry.kind != 0) {
-    float value;
-    if (std::sscanf(text, "%f", &value) == 1) StoreSettingReal(entry, value);
-    return;
-  }
-  long long value;
-  if (std::sscanf(text, "%lli", &value) == 1) StoreSettingInteger(entry, value);
+  ScanSetting(entry, [text](const char* format, auto* value) {
+    return std::sscanf(text, format, value);
+  });
 }
 
 int16_t LongestKey(const SettingDescriptor* table, int16_t n) {

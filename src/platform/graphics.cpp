@@ -97,7 +97,7 @@ void bar(int left, int top, int right, int bottom) {
 namespace {
 
 struct LineWalk {
-  long x, y, dx, dy, sx, sy, steps, skipFirst, skipLast;
+  long x, y, dx, dy, sx, sy, skipFirst, skipLast;
 };
 
 // Bresenham along the walk, both ends included: every step moves along the major axis, and
@@ -112,7 +112,7 @@ void Walk(const LineWalk& walk, uint8_t color, unsigned pattern) {
   const long major = xMajor ? walk.dx : walk.dy, minor = xMajor ? walk.dy : walk.dx;
   const long majorX = xMajor ? walk.sx : 0, majorY = xMajor ? 0 : walk.sy;
   const long minorX = xMajor ? 0 : walk.sx, minorY = xMajor ? walk.sy : 0;
-  const long skipFirst = walk.skipFirst, lastDrawn = walk.steps - walk.skipLast;
+  const long skipFirst = walk.skipFirst, lastDrawn = major - walk.skipLast;
   long x = walk.x, y = walk.y;
   long error = major / 2;
   uint8_t* pixel = kChecked ? nullptr : &pixels[y][x];
@@ -152,8 +152,7 @@ void DrawLine(long x1, long y1, long x2, long y2, long skipFirst = 0, long skipL
       (y1 >= kSurfaceHeight && y2 >= kSurfaceHeight))
     return;
   const long dx = std::labs(x2 - x1), dy = std::labs(y2 - y1);
-  const LineWalk walk{x1, y1, dx, dy, x1 <= x2 ? 1 : -1, y1 <= y2 ? 1 : -1,
-                      dx > dy ? dx : dy, skipFirst, skipLast};
+  const LineWalk walk{x1, y1, dx, dy, x1 <= x2 ? 1 : -1, y1 <= y2 ? 1 : -1, skipFirst, skipLast};
   const bool checked = !surface::Inside(x1, y1) || !surface::Inside(x2, y2) ||
                        state.linePattern != 0xFFFF || skipFirst != 0 || skipLast != 0;
   const bool exclusiveOr = state.writeMode == XOR_PUT;

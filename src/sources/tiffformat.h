@@ -2,9 +2,6 @@
 // numbers, and the transfers of pixel rows between a file and the frame or the binary plane.
 #pragma once
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -54,20 +51,6 @@ inline bool ReadAll(FILE* file, uint8_t* bytes, std::size_t count) {
 }
 inline bool WriteAll(FILE* file, uint8_t* bytes, std::size_t count) {
   return std::fwrite(bytes, 1, count, file) == count;
-}
-
-// `count` bytes from `offset` of the file on, straight through its descriptor past the stream's
-// buffer, in as many reads as the system needs; false when the file ends or fails first.
-inline bool ReadAllAt(int descriptor, uint8_t* bytes, std::size_t count, int64_t offset) {
-  while (count > 0) {
-    const ssize_t got = pread(descriptor, bytes, count, offset);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    bytes += got;
-    count -= static_cast<std::size_t>(got);
-    offset += got;
-  }
-  return true;
 }
 
 // The whole ImageFrame in 16 pieces, the dial advancing after each piece. `move` (piece

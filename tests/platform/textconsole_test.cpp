@@ -40,12 +40,7 @@ TEST(TextConsole, ATerminalGetsTheAttributeAsAnsiColours) {
   dup2(saved, STDOUT_FILENO);
   close(saved);
   close(slave);
-  // With every slave end closed the master gives what was written, in as many reads as the
-  // terminal driver likes, and then an error.
-  std::string out;
-  char buffer[256];
-  for (ssize_t got; (got = read(master, buffer, sizeof buffer)) > 0;)
-    out.append(buffer, static_cast<size_t>(got));
+  const std::string out = ReadTerminal(master);
   close(master);
   EXPECT_EQ(out, "\x1b[0;93;44mДа\x1b[0m\r");
 }

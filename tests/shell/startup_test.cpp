@@ -76,9 +76,7 @@ TEST(ExitScreenTest, ColoursOnATerminal) {
     PrintExitScreen();
     _exit(0);
   }
-  std::string out;
-  char buffer[4096];
-  for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) out.append(buffer, n);
+  const std::string out = test::ReadTerminal(master);
   int status = 0;
   waitpid(child, &status, 0);
   close(master);

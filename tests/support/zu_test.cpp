@@ -117,6 +117,14 @@ std::string ReadFile(const std::string& name) {
   return bytes.str();
 }
 
+std::string ReadTerminal(int master) {
+  std::string out;
+  char buffer[4096];
+  for (ssize_t got; (got = read(master, buffer, sizeof buffer)) > 0;)
+    out.append(buffer, static_cast<std::size_t>(got));
+  return out;
+}
+
 uint32_t VirtualMs() { return headless::VirtualMs(); }
 
 }  // namespace zu::test
