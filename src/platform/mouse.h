@@ -6,6 +6,12 @@
 
 namespace zu {
 
+// Button bits as the driver reports them; PollMouse's click of left and right together is both.
+inline constexpr int kLeftButton = 1;
+inline constexpr int kRightButton = 2;
+inline constexpr int kMiddleButton = 4;
+inline constexpr int kBothButtons = kLeftButton | kRightButton;
+
 int MouseDriverReset();     // non-zero when a mouse is present
 int MouseDriverButtons();   // a poll point
 void MouseDriverMotion(int16_t& dx, int16_t& dy);  // a poll point; counters are cleared

@@ -13,7 +13,6 @@
 #include "pointops/transform.h"
 #include "shell/help.h"
 #include "shell/imageframe.h"
-#include "shell/startup.h"
 #include "shell/workwindow.h"
 #include "sources/camera.h"
 #include "sources/loadsave.h"

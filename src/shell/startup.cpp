@@ -15,14 +15,10 @@
 #include "shell/mainloop.h"
 #include "shell/switches.h"
 #include "shell/workwindow.h"
+#include "sources/netcamera.h"
 #include "ui/layout.h"
 
 namespace zu {
-
-int16_t CameraMode = 1;
-int16_t NetWholeSession = 1;
-int16_t CameraLive = 1;
-int16_t RgbGrabber = 0;
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "platform/cp866.h"
-#include "shell/startup.h"
 #include "sources/camera.h"
+#include "sources/netcamera.h"
 #include "ui/dialogs.h"
 #include "ui/messagebox.h"
 

@@ -2,6 +2,8 @@
 
 namespace zu {
 
+int16_t CameraLive = 1;
+int16_t RgbGrabber = 0;
 CaptureFunction CaptureRoutine = nullptr;
 
 // No frame grabber is driven on this platform yet: the probe finds none, and the camera

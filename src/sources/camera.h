@@ -5,6 +5,11 @@
 
 namespace zu {
 
+// 1: the camera command shows live frames until a key; 0: it takes one frame.
+extern int16_t CameraLive;
+// Non-zero when the RGB frame grabber is the capture source instead of the grey driver.
+extern int16_t RgbGrabber;
+
 using CaptureFunction = int16_t (*)(uint8_t* frame);
 extern CaptureFunction CaptureRoutine;
 

@@ -10,6 +10,8 @@
 #include "shell/mainloop.h"
 #include "shell/startup.h"
 #include "shell/workwindow.h"
+#include "sources/camera.h"
+#include "sources/netcamera.h"
 #include "ui/layout.h"
 #include "shell_helpers.h"
 #include "zu_test.h"

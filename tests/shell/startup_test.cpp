@@ -16,6 +16,8 @@
 #include "shell/help.h"
 #include "shell/startup.h"
 #include "shell_helpers.h"
+#include "sources/camera.h"
+#include "sources/netcamera.h"
 #include "ui/layout.h"
 #include "zu_test.h"
 

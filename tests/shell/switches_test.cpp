@@ -8,6 +8,7 @@
 #include "shell/startup.h"
 #include "shell/switches.h"
 #include "sources/camera.h"
+#include "sources/netcamera.h"
 #include "ui/layout.h"
 #include "shell_helpers.h"
 #include "zu_test.h"

@@ -1,0 +1,82 @@
+// The IPX driver of this machine, carried over UDP/IPv4: sockets, event control blocks with their
+// in-use flag and completion code, and event routines run at the program's poll points.
+#pragma once
+
+#include <cstdint>
+
+namespace zu {
+
+// The IPX packet header exactly as it travels: 30 bytes, every number most significant byte first.
+struct IpxHeader {
+  uint8_t checksum[2];
+  uint8_t length[2];
+  uint8_t transportControl;
+  uint8_t packetType;
+  uint8_t destinationNetwork[4];
+  uint8_t destinationNode[6];
+  uint8_t destinationSocket[2];
+  uint8_t sourceNetwork[4];
+  uint8_t sourceNode[6];
+  uint8_t sourceSocket[2];
+};
+static_assert(sizeof(IpxHeader) == 30);
+
+struct IpxFragment {
+  void* address;
+  uint16_t size;
+};
+
+struct EventControlBlock;
+using IpxEventRoutine = void (*)(EventControlBlock* block);
+
+// What the program sets and reads of an event control block; the rest is the driver's.
+struct EventControlBlock {
+  IpxEventRoutine eventRoutine;  // called once the block completes; nullptr for none
+  uint8_t inUse;                 // non-zero while the driver holds the block
+  uint8_t completionCode;        // valid once inUse is 0
+  uint16_t socket;               // the socket number, 0x7667 for the camera server
+  uint8_t immediateAddress[6];   // send: the node to hand the packet to; listen: who sent it
+  uint16_t fragmentCount;        // 2: the header, then the data
+  IpxFragment fragments[2];
+  EventControlBlock* next;       // the driver's chain of pending blocks
+};
+
+// Completion codes.
+inline constexpr uint8_t kIpxDone = 0x00;
+inline constexpr uint8_t kIpxCancelled = 0xFC;
+inline constexpr uint8_t kIpxMalformed = 0xFD;      // a packet too short, too long or too big
+inline constexpr uint8_t kIpxUndeliverable = 0xFE;  // also: open socket, the socket table is full
+inline constexpr uint8_t kIpxNetworkFailure = 0xFF; // also: open socket, already open; cancel, not in use
+inline constexpr uint8_t kIpxCannotCancel = 0xF9;
+
+inline constexpr uint8_t kIpxPacketType = 4;
+inline constexpr int kIpxMaxPacket = 576;  // header included
+
+// Whether the driver is resident (false when ZU_IPX is "off" or no UDP socket can be made).
+bool IpxDriverPresent();
+// Open Socket: 0 on success, kIpxNetworkFailure when the socket is open already,
+// kIpxUndeliverable when the system refuses it (the UDP port is taken).
+uint8_t IpxOpenSocket(uint16_t socket);
+// Close Socket: every block still pending on it completes as cancelled.
+void IpxCloseSocket(uint16_t socket);
+// Send Packet and Listen For Packet: the block is in use until it completes.
+void IpxSendPacket(EventControlBlock* block);
+void IpxListenForPacket(EventControlBlock* block);
+// Cancel Event: 0 when the block was cancelled (it completes with kIpxCancelled),
+// kIpxNetworkFailure when it was not in use.
+uint8_t IpxCancelEvent(EventControlBlock* block);
+// Relinquish Control: deliver what has arrived, complete what is done, and wait briefly for more.
+void IpxRelinquishControl();
+
+// This station's node: its IPv4 address followed by two zero bytes.
+void IpxLocalNode(uint8_t node[6]);
+
+// Called by every poll point: deliver arrived datagrams and run the event routines of the blocks
+// that completed, on the program's own thread.
+void IpxPoll();
+// Whether a socket is open (a headless clock then runs no faster than real time), and the
+// descriptor a waiting poll point watches besides its input (-1 when none is open).
+bool IpxSocketsOpen();
+int IpxWakeDescriptor();
+
+}  // namespace zu
