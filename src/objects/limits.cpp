@@ -55,12 +55,11 @@ void ApplyLimits() {
   UpdateObjectBuffer();
 }
 
-int16_t RestrictObjects() {
-  HelpContext = 80;
-  if (EditSettings(LimitTable) == 0) return 1;
+void RestrictObjects() {
+  HelpContext = kLimitsHelp;
+  if (EditSettings(LimitTable) == 0) return;
   WriteSettingsFile(LimitTable);
   if (FoundCount > 0) ApplyLimits();
-  return 1;
 }
 
 }  // namespace zu

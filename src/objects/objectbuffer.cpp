@@ -117,12 +117,12 @@ void ResetObjectBuffer() {
 
 void DeleteObjects() {
   if (AcceptedCount + CommittedCount == 0) return;
-  HelpContext = 46;
+  HelpContext = kDeleteHelp;
   enum { kLastImage, kWholeBuffer };
   int16_t answer = AcceptedCount != 0 ? kLastImage : kWholeBuffer;
   if (AcceptedCount != 0 && CommittedCount != 0)
     answer = AskChoice("Удалить данные:"_cp, {"Последние"_cp, "Весь буфер"_cp}, kLastImage);
-  HelpContext = -2;
+  HelpContext = kNoChoiceHelp;
   if (answer < 0) return;
   if (answer == kLastImage) {
     if (ImageCount > 0) --ImageCount;

@@ -8,7 +8,7 @@ namespace zu {
 void ApplyLimits();
 void UpdateObjectBuffer();
 void ResetObjectBuffer();
-int16_t RestrictObjects();  // 1
+void RestrictObjects();
 void DeleteObjects();
 int16_t ViewObjects();  // 0 nothing to view or no memory, else 1
 int16_t NearestObject(int16_t x, int16_t y, bool atStart);

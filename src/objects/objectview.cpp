@@ -6,6 +6,8 @@
 #include "objects/objectdata.h"
 #include "objects/segment.h"
 #include "platform/graphics.h"
+#include "platform/keycodes.h"
+#include "platform/mouse.h"
 #include "shell/help.h"
 #include "shell/imageframe.h"
 #include "shell/keys.h"
@@ -62,23 +64,23 @@ uint8_t ActOnKey(View& v, uint8_t key) {
     return 0;
   }
   switch (key) {
-    case 0: return 0;
-    case 71: MoveCursor(v, -4, -4); return 0;  // Home
-    case 72: MoveCursor(v, 0, -4); return 0;   // Up
-    case 73: MoveCursor(v, 4, -4); return 0;   // PgUp
-    case 75: MoveCursor(v, -4, 0); return 0;   // Left
-    case 77: MoveCursor(v, 4, 0); return 0;    // Right
-    case 79: MoveCursor(v, -4, 4); return 0;   // End
-    case 80: MoveCursor(v, 0, 4); return 0;    // Down
-    case 81: MoveCursor(v, 4, 4); return 0;    // PgDn
-    case 59:                                   // F1
-      ShowHelp(45);
+    case 0: return 0;  // nothing pressed, or the byte before a scan code
+    case kScanHome: MoveCursor(v, -4, -4); return 0;
+    case kScanUp: MoveCursor(v, 0, -4); return 0;
+    case kScanPgUp: MoveCursor(v, 4, -4); return 0;
+    case kScanLeft: MoveCursor(v, -4, 0); return 0;
+    case kScanRight: MoveCursor(v, 4, 0); return 0;
+    case kScanEnd: MoveCursor(v, -4, 4); return 0;
+    case kScanDown: MoveCursor(v, 0, 4); return 0;
+    case kScanPgDn: MoveCursor(v, 4, 4); return 0;
+    case kScanF1:
+      ShowHelp(kObjectViewHelp);
       SetViewDrawing();
       return 0;
-    case 13: case 1: return kEnterMask;
-    case 27: case 2: return kEscMask;
-    case 82: return kInsMask;
-    case 83: return kDelMask;
+    case kEnterKey: case kLeftButton: return kEnterMask;
+    case kEscKey: case kRightButton: return kEscMask;
+    case kScanInsert: return kInsMask;
+    case kScanDelete: return kDelMask;
     default: ToggleMark(v); return 0;
   }
 }
@@ -111,8 +113,7 @@ void FollowCursor(View& v) {
 }
 
 uint8_t ReadInput(View& v) {
-  uint8_t key = static_cast<uint8_t>(PollMouse(0));
-  if (GetKey(1) != 0) key = static_cast<uint8_t>(GetKey(0));
+  const uint8_t key = static_cast<uint8_t>(ClickOrKey());
   MoveCursor(v, MouseDX, MouseDY);
   MouseDX = 0;
   MouseDY = 0;

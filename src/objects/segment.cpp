@@ -49,7 +49,7 @@ bool FrameReady() {
 }
 
 bool AskObjectColour() {
-  HelpContext = 43;
+  HelpContext = kObjectColourHelp;
   int16_t answer = AskChoice("Цвет объектов:"_cp, {"Черный"_cp, "Белый"_cp}, BgrLvl != 0 ? 0 : 1);
   if (answer < 0) return false;
   BgrLvl = answer == 0 ? 128 : 0;
@@ -99,7 +99,7 @@ int16_t ScanRow(int16_t y, uint8_t* stack, uint16_t capacity) {
 }
 
 int16_t ObjectsCommand() {
-  HelpContext = -2;
+  HelpContext = kNoChoiceHelp;
   if (!TakeTables() || !FrameReady()) return 0;
   if (BinaryPlane) FreeBinaryPlane();
   if (!AskObjectColour()) return 0;

@@ -152,7 +152,7 @@ void FeatureStatistics() {
   // deviation can be given, and a buffer of none has no value to start the range from.
   if (total < 2) return;
   const int16_t n = static_cast<int16_t>(total);
-  HelpContext = 60;
+  HelpContext = kStatisticsHelp;
   const int16_t feature = ChooseFeature(FeatureList);
   if (feature < 0) return;
   FeatureValues fv;

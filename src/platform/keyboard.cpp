@@ -40,8 +40,6 @@ void PushExtendedKey(uint8_t scan) {
 
 bool KeyQueueEmpty() { return keyQueue.empty(); }
 
-void ClearKeyQueue() { keyQueue.clear(); }
-
 unsigned KeyboardIdleChecks() { return idleChecks; }
 
 void SetProgramHoldsKey(bool holds) { programHoldsKey = holds; }

@@ -8,6 +8,8 @@
 #include "objects/settings.h"
 #include "platform/cp866.h"
 #include "platform/graphics.h"
+#include "platform/keycodes.h"
+#include "platform/mouse.h"
 #include "pointops/binaryplane.h"
 #include "pointops/histogram.h"
 #include "shell/help.h"
@@ -48,12 +50,6 @@ void PreviewThreshold(int16_t c) {
   for (int v = 0; v < 256; ++v) GreyLut[v] = v < c ? 0 : 8;
 }
 
-int16_t ReadKey() {
-  int16_t key = static_cast<int16_t>(PollMouse(0));
-  if (GetKey(1) != 0) key = GetKey(0);
-  return key;
-}
-
 // Moves the cursor until Enter or Esc (or their mouse buttons); returns the key that ended it.
 int16_t MoveCursor(int16_t& c) {
   const Rect& p = InfoPanelRect;
@@ -62,18 +58,18 @@ int16_t MoveCursor(int16_t& c) {
   int16_t d = 0, key;
   SelectCursorPen();
   do {
-    key = ReadKey();
+    key = ClickOrKey();
     switch (key) {
-      case 1: key = 13; break;
-      case 2: key = 27; break;
-      case 3: case 4: case 9: case 59:
-        ShowHelp(37);
+      case kLeftButton: key = kEnterKey; break;
+      case kRightButton: key = kEscKey; break;
+      case kBothButtons: case kMiddleButton: case kTabKey: case kScanF1:
+        ShowHelp(kBinarizeHelp);
         SelectCursorPen();
         break;
-      case 71: case 72: c -= 16; break;
-      case 79: case 80: c += 16; break;
-      case 75: c -= 1; break;
-      case 77: c += 1; break;
+      case kScanHome: case kScanUp: c -= 16; break;
+      case kScanEnd: case kScanDown: c += 16; break;
+      case kScanLeft: c -= 1; break;
+      case kScanRight: c += 1; break;
       default: break;
     }
     // Two mickeys make one grey level; the odd one is carried.
@@ -97,7 +93,7 @@ int16_t MoveCursor(int16_t& c) {
     }
     // Typed-ahead keys are served first; the picture follows when the user pauses.
     if (GetKey(1) == 0 && RedisplayPending != 0) ShowImage(w.left, w.top, w.right, w.bottom);
-  } while (key != 13 && key != 27);
+  } while (key != kEnterKey && key != kEscKey);
   setwritemode(COPY_PUT);
   return key;
 }
@@ -134,11 +130,11 @@ int16_t BinarizeCommand() {
 
   const int16_t key = MoveCursor(c);
   const Rect& w = WorkWindow;
-  if (key == 13 && RedisplayPending != 0) ShowImage(w.left, w.top, w.right, w.bottom);
+  if (key == kEnterKey && RedisplayPending != 0) ShowImage(w.left, w.top, w.right, w.bottom);
   CloseInfoPanel();
   std::memcpy(GreyLut, savedLut, sizeof savedLut);
 
-  if (key == 27) {
+  if (key == kEscKey) {
     FreeBinaryPlane();
     return -1;
   }

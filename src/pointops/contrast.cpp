@@ -6,6 +6,7 @@
 
 #include "platform/cp866.h"
 #include "platform/graphics.h"
+#include "platform/keycodes.h"
 #include "pointops/histogram.h"
 #include "shell/help.h"
 #include "shell/imageframe.h"
@@ -30,11 +31,14 @@ void BuildContrastLut(int16_t low, int16_t high) {
 
 namespace {
 
+constexpr int16_t kNothing = 1;  // no key has this code here
+
 struct LevelStep {
   int16_t key, high, low;
 };
-constexpr LevelStep kSteps[] = {{71, -16, -16}, {72, -1, 1},  {73, -8, 8},  {75, -1, -1},
-                                {77, 1, 1},     {79, 16, 16}, {80, 1, -1}, {81, 8, -8}};
+constexpr LevelStep kSteps[] = {
+    {kScanHome, -16, -16}, {kScanUp, -1, 1},   {kScanPgUp, -8, 8}, {kScanLeft, -1, -1},
+    {kScanRight, 1, 1},    {kScanEnd, 16, 16}, {kScanDown, 1, -1}, {kScanPgDn, 8, -8}};
 
 void WriteLevels() {
   const int16_t x = (InfoPanelRect.left + InfoPanelRect.right) >> 1;
@@ -52,14 +56,14 @@ void DrawMarker(int16_t high, int16_t low, int color) {
 }
 
 int16_t ReadKey() {
-  int16_t key = 1;  // no key has this code
+  int16_t key = kNothing;
   if (GetKey(1) != 0) key = GetKey(0);
-  if (PollMouse(0) != 0) key = 27;
+  if (PollMouse(0) != 0) key = kEscKey;
   return key;
 }
 
 void ApplyKey(int16_t key) {
-  if (key == 59) ShowHelp(39);
+  if (key == kScanF1) ShowHelp(kContrastHelp);
   for (const LevelStep& step : kSteps) {
     if (step.key != key) continue;
     ContrastHigh += step.high;
@@ -102,7 +106,7 @@ void ContrastCommand() {
   int16_t key;
   do {
     key = ReadKey();
-    if (key == 13 || key == 32) key = 27;
+    if (key == kEnterKey || key == kSpaceKey) key = kEscKey;
     ApplyKey(key);
     ApplyMouse();
     ClampLevels();
@@ -119,7 +123,7 @@ void ContrastCommand() {
       WriteLevels();
     }
     if (GetKey(1) == 0 && RedisplayPending != 0) ShowImage(w.left, w.top, w.right, w.bottom);
-  } while (key != 27);
+  } while (key != kEscKey);
   CloseInfoPanel();
 }
 

@@ -60,7 +60,7 @@ int16_t Equalize() {
 }  // namespace
 
 int16_t FilterCommand() {
-  HelpContext = 34;
+  HelpContext = kFiltersHelp;
   int16_t answer =
       AskChoice("Способ фильтрации:"_cp, {"Выравнивающий"_cp, "Подавляющий"_cp}, FilterChoice);
   if (answer < 0) {

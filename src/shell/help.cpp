@@ -20,7 +20,7 @@
 
 namespace zu {
 
-int16_t HelpContext = -1;
+int16_t HelpContext = kNoFieldHelp;
 int16_t HelpOffsets[256];
 int16_t HelpLengths[256];
 

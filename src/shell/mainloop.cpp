@@ -37,9 +37,6 @@ MenuItem ProcessingMenuItems[8] = {
 
 namespace {
 
-// The sub-menu's own help topics, 10 to 16, so that F1 there never shows a main-menu topic.
-constexpr int16_t kProcessingHelpBase = 10;
-
 bool ServiceRunning = false;
 
 int16_t ChooseFrom(MenuItem* items) {
@@ -72,7 +69,7 @@ void ProcessingMenu() {
   DrawMenuPanel();
   DrawMenu(ProcessingMenuItems);
   for (;;) {
-    HelpContext = kProcessingHelpBase;
+    HelpContext = kProcessingMenuHelp;
     int16_t choice = ChooseFrom(ProcessingMenuItems);
     if (choice == -1) break;
     RunProcessingCommand(choice);
@@ -82,7 +79,7 @@ void ProcessingMenu() {
 }
 
 bool ExitConfirmed() {
-  HelpContext = -2;
+  HelpContext = kNoChoiceHelp;
   return AskChoice("Выходить, Вы уверены?"_cp, {"Да"_cp, "Нет"_cp}, 0) == 0;
 }
 
@@ -134,7 +131,7 @@ void DrawMainMenu() { DrawMenu(MainMenuItems); }
 
 void MainLoop() {
   for (;;) {
-    HelpContext = 0;
+    HelpContext = kMainMenuHelp;
     if (NetWholeSession == 0) StartCameraService();
     int16_t choice = ChooseFrom(MainMenuItems);
     if (NetWholeSession == 0) StopCameraService();

@@ -7,6 +7,8 @@
 
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/keycodes.h"
+#include "platform/mouse.h"
 #include "shell/help.h"
 #include "shell/imageframe.h"
 #include "shell/keys.h"
@@ -132,9 +134,11 @@ bool MoveByKey(Candidate& c, int key) {
     int key, dx, dy;
   };
   static constexpr KeyMove kMoves[] = {
-      {72, 0, -1}, {80, 0, 1},  {75, -1, 0}, {77, 1, 0},  {71, -1, -1}, {73, 1, -1},
-      {79, -1, 1}, {81, 1, 1},  {56, 0, -8}, {50, 0, 8},  {52, -8, 0},  {54, 8, 0},
-      {55, -8, -8}, {57, 8, -8}, {49, -8, 8}, {51, 8, 8}, {53, 0, 8},
+      {kScanUp, 0, -1},    {kScanDown, 0, 1},  {kScanLeft, -1, 0}, {kScanRight, 1, 0},
+      {kScanHome, -1, -1}, {kScanPgUp, 1, -1}, {kScanEnd, -1, 1},  {kScanPgDn, 1, 1},
+      {'8', 0, -8},        {'2', 0, 8},        {'4', -8, 0},       {'6', 8, 0},
+      {'7', -8, -8},       {'9', 8, -8},       {'1', -8, 8},       {'3', 8, 8},
+      {'5', 0, 8},
   };
   for (const KeyMove& m : kMoves) {
     if (m.key != key) continue;
@@ -149,39 +153,39 @@ void RunSelection(Candidate start);
 Step Act(Selection& sel, int c) {
   Candidate& cand = sel.candidate;
   switch (c) {
-    case 1:
-    case 13:
+    case kLeftButton:
+    case kEnterKey:
       return Accept(cand) ? Step::End : Step::Continue;
-    case 82:
+    case kScanInsert:
       if (!Accept(cand)) return Step::Continue;
       SelectWorkWindow(1);
       return Step::End;
-    case 2:
-    case 27:
+    case kRightButton:
+    case kEscKey:
       EraseFrame(sel);
       return Step::End;
-    case 3:
-    case 83:
+    case kBothButtons:
+    case kScanDelete:
       return SelectWorkWindow(-1) != 0 ? Step::End : Step::Continue;
-    case 8:
+    case kBackspaceKey:
       WorkWindow = kWholeFrame;
       SelectWorkWindow(0);
       RedrawWorkWindow();
       return Step::End;
-    case 4:
-    case 32:
+    case kMiddleButton:
+    case kSpaceKey:
       sel.resizing = !sel.resizing;
       return Step::Continue;
-    case 43:
-    case 116:
+    case '+':
+    case kScanCtrlRight:
       cand = {cand.h - 1, cand.g - 1, cand.s + 2};
       return Step::Continue;
-    case 45:
-    case 115:
+    case '-':
+    case kScanCtrlLeft:
       if (cand.s > 4) cand = {cand.h + 1, cand.g + 1, cand.s - 2};
       return Step::Continue;
-    case 59:
-      ShowHelp(33);
+    case kScanF1:
+      ShowHelp(kWorkWindowHelp);
       return Step::Continue;
     default:
       MoveByKey(cand, c);

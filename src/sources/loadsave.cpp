@@ -22,8 +22,6 @@ char SaveFileName[40] = "noname";
 
 namespace {
 
-constexpr int16_t kLoadHelp = 30;
-constexpr int16_t kOverwriteHelp = 48;
 constexpr int16_t kNoFileChosen = -5;
 constexpr int16_t kSelectorNoMemory = 1;
 constexpr int16_t kWriteAnswer = 0;
@@ -62,7 +60,7 @@ int16_t LoadCommand() {
 }
 
 void SaveCommand() {
-  HelpContext = -1;
+  HelpContext = kNoFieldHelp;
   if (InputText("Имя файла:"_cp, SaveFileName) != 0) return;
   AddExtension(SaveFileName);
   HelpContext = kOverwriteHelp;

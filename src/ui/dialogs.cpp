@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/keycodes.h"
 #include "shell/imageframe.h"
 #include "ui/floordiv.h"
 #include "ui/furniture.h"
@@ -70,7 +71,7 @@ int16_t InputText(const char* prompt, char* text) {
                static_cast<int16_t>((r.right - r.left) / CharWidth - promptLength - 2));
 
   RestoreScreenRect(r, under);
-  if (result == 27) return -1;
+  if (result == kEscKey) return -1;
   std::strcpy(text, copy);
   return 0;
 }

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "platform/graphics.h"
+#include "platform/keycodes.h"
+#include "platform/mouse.h"
 #include "shell/help.h"
 #include "shell/keys.h"
 #include "ui/dialogs.h"
@@ -13,16 +15,11 @@ namespace zu {
 
 namespace {
 
-constexpr int kLineCopy = 83;  // characters the editor keeps of the caller's text
-
-enum : uint8_t {
-  kNothing = 1, kExtended = 0, kBackspace = 8, kEnter = 13, kEsc = 27, kRightButton = 2,
-  kF1 = 59, kHome = 71, kLeft = 75, kRight = 77, kEnd = 79, kInsert = 82, kDelete = 83,
-};
+constexpr uint8_t kNothing = 1;  // no key has this code here
 
 struct Field {
   int16_t x, y;
-  char text[kLineCopy + 1];
+  char text[kEditLineCapacity + 1];
   int length;
 };
 
@@ -73,7 +70,7 @@ void ReplaceAll(Field& f, char c) {
 
 // Returns false when the field is full and the character is ignored.
 bool EnterChar(Field& f, int p, char c, bool insert, int longest) {
-  if (f.length >= longest || f.length >= kLineCopy) return false;
+  if (f.length >= longest || f.length >= kEditLineCapacity) return false;
   DrawTail(f, p, FaceColor);
   if (insert)
     std::memmove(f.text + p + 1, f.text + p, static_cast<std::size_t>(f.length - p + 1));
@@ -88,7 +85,7 @@ bool EnterChar(Field& f, int p, char c, bool insert, int longest) {
 uint8_t ReadFieldInput() {
   uint8_t c = kNothing;
   if (GetKey(1) != 0) c = static_cast<uint8_t>(GetKey(0));
-  if (const uint16_t click = PollMouse(0); click != 0) c = click == kRightButton ? kEsc : kEnter;
+  if (const uint16_t click = PollMouse(0); click != 0) c = click == kRightButton ? kEscKey : kEnterKey;
   return c;
 }
 
@@ -96,7 +93,7 @@ uint8_t ReadFieldInput() {
 
 int16_t EditLine(int16_t x, int16_t y, int16_t* cursorWord, char* text, int16_t longest) {
   Field f{x, y, {}, 0};
-  std::strncpy(f.text, text, kLineCopy);
+  std::strncpy(f.text, text, kEditLineCapacity);
   f.length = static_cast<int>(std::strlen(f.text));
   // -1: the cursor starts at the end and the first character typed replaces the whole text,
   // until the cursor is first moved.
@@ -111,7 +108,7 @@ int16_t EditLine(int16_t x, int16_t y, int16_t* cursorWord, char* text, int16_t 
   // Enter and the keys the editor leaves to its caller hand the edited text back.
   auto finish = [&](int16_t key) {
     PlainCell(f, p);
-    if (key != kEsc) {
+    if (key != kEscKey) {
       std::strcpy(text, f.text);
       if (word >= 0) *cursorWord = static_cast<int16_t>(p);
     }
@@ -123,24 +120,24 @@ int16_t EditLine(int16_t x, int16_t y, int16_t* cursorWord, char* text, int16_t 
     int target = p;
     switch (c) {
       case kNothing: break;
-      case kEnter:
-      case kEsc: return finish(c);
-      case kBackspace:
+      case kEnterKey:
+      case kEscKey: return finish(c);
+      case kBackspaceKey:
         if (p > 0) {
           RemoveChar(f, p - 1);
           target = p - 1;
         }
         break;
-      case kExtended: {
+      case kExtendedPrefix: {
         const uint8_t scan = static_cast<uint8_t>(GetKey(0));
         switch (scan) {
-          case kF1: ShowHelp(HelpContext); break;
-          case kHome: target = 0; break;
-          case kEnd: target = f.length; break;
-          case kLeft: target = p - 1; break;
-          case kRight: target = p + 1; break;
-          case kInsert: insert = !insert; break;
-          case kDelete:
+          case kScanF1: ShowHelp(HelpContext); break;
+          case kScanHome: target = 0; break;
+          case kScanEnd: target = f.length; break;
+          case kScanLeft: target = p - 1; break;
+          case kScanRight: target = p + 1; break;
+          case kScanInsert: insert = !insert; break;
+          case kScanDelete:
             if (p < f.length) RemoveChar(f, p);
             break;
           default: return finish(scan);

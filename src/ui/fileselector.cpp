@@ -12,6 +12,8 @@
 #include "platform/cp866.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
+#include "platform/keycodes.h"
+#include "platform/mouse.h"
 #include "shell/help.h"
 #include "shell/keys.h"
 #include "ui/dialogs.h"
@@ -29,27 +31,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum : uint8_t {
-  kNothing = 0, kLeftButton = 1, kRightButton = 2, kEnter = 13, kEsc = 27, kF1 = 59,
-  kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80, kPgDn = 81,
-  kDelete = 83, kCtrlPgDn = 118, kCtrlPgUp = 132,
-};
-
-constexpr int16_t kSelectorHelp = 120;
-constexpr int16_t kPathLineHelp = 121;
-constexpr int16_t kMickeysPerRow = 20;
-constexpr int16_t kMickeysPerColumn = 32;
+constexpr uint8_t kNothing = 0;
 constexpr int kPageRows = 12;
-constexpr int kEditCapacity = 83;  // what the field editor keeps of a text
 
 enum class LoopEnd { kCancel, kChoose, kPathLine };
-
-// +1 or -1 when the motion sum has gone past `step` mickeys one way, which uses them up.
-int TakeMotion(int16_t& sum, int16_t step) {
-  const int direction = sum > step ? 1 : sum < -step ? -1 : 0;
-  sum = static_cast<int16_t>(sum - direction * step);
-  return direction;
-}
 
 int Selected(const SelectorView& v) { return v.top + v.cur; }
 
@@ -96,11 +81,11 @@ LoopEnd EditPathLine(const SelectorView& v, std::string& line) {
   const std::string start = line.size() <= static_cast<std::size_t>(v.g.pathLength)
                                 ? line
                                 : parts.name + parts.ext;
-  char text[kEditCapacity + 1] = {};
-  std::strncpy(text, start.c_str(), kEditCapacity);
+  char text[kEditLineCapacity + 1] = {};
+  std::strncpy(text, start.c_str(), kEditLineCapacity);
   ClearPathLine(v.g);
   int16_t cursorWord = -1;
-  if (EditLine(v.g.pathX, v.g.pathY, &cursorWord, text, v.g.pathLength) == kEsc)
+  if (EditLine(v.g.pathX, v.g.pathY, &cursorWord, text, v.g.pathLength) == kEscKey)
     return LoopEnd::kCancel;
   line = text;
   return LoopEnd::kPathLine;
@@ -116,40 +101,40 @@ LoopEnd RunKeyLoop(SelectorView& v, std::string& line) {
   const int columns = v.g.columns;
   bool prefixRead = false;  // the last key byte taken was the 0 before a scan code
   for (;;) {
-    uint8_t c = static_cast<uint8_t>(PollMouse(0));
+    bool keyTaken = false;
+    const uint8_t c = static_cast<uint8_t>(ClickOrKey(&keyTaken));
     int target = Selected(v);
     target += TakeMotion(MouseDY, kMickeysPerRow) * columns;
     if (const int step = TakeMotion(MouseDX, kMickeysPerColumn)) target = WithinRow(v, target, step);
     bool scanCode = false;
-    if (GetKey(1) != 0) {
-      c = static_cast<uint8_t>(GetKey(0));
+    if (keyTaken) {
       scanCode = prefixRead;
-      prefixRead = c == 0;
+      prefixRead = c == kExtendedPrefix;
     }
-    if (NothingToChoose(*v.list) && c != kEsc) return EditPathLine(v, line);
+    if (NothingToChoose(*v.list) && c != kEscKey) return EditPathLine(v, line);
     switch (c) {
       case kNothing: break;
       case kLeftButton:
-      case kEnter:
+      case kEnterKey:
         // Motion read in this same poll has moved the highlight before the choice.
         MoveHighlight(v, target);
         return LoopEnd::kChoose;
       case kRightButton:
-      case kEsc: return LoopEnd::kCancel;
-      case kF1: ShowHelp(kSelectorHelp); break;
-      case kUp: target -= columns; break;
-      case kDown: target += columns; break;
-      case kLeft: target = WithinRow(v, target, -1); break;
-      case kRight: target = WithinRow(v, target, 1); break;
-      case kHome: target -= target % columns; break;
-      case kEnd: target += columns - 1 - target % columns; break;
-      case kPgUp: target -= kPageRows * columns; break;
-      case kPgDn: target += kPageRows * columns; break;
-      case kCtrlPgDn: target = v.list->count - 1; break;
-      case kCtrlPgUp:
+      case kEscKey: return LoopEnd::kCancel;
+      case kScanF1: ShowHelp(kSelectorHelp); break;
+      case kScanUp: target -= columns; break;
+      case kScanDown: target += columns; break;
+      case kScanLeft: target = WithinRow(v, target, -1); break;
+      case kScanRight: target = WithinRow(v, target, 1); break;
+      case kScanHome: target -= target % columns; break;
+      case kScanEnd: target += columns - 1 - target % columns; break;
+      case kScanPgUp: target -= kPageRows * columns; break;
+      case kScanPgDn: target += kPageRows * columns; break;
+      case kScanCtrlPgDn: target = v.list->count - 1; break;
+      case kScanCtrlPgUp:
         line = "../";
         return LoopEnd::kPathLine;
-      case kDelete:
+      case kScanDelete:
         // Only the Delete key itself: a typed capital S must not destroy a file.
         if (!scanCode) return EditPathLine(v, line);
         MoveHighlight(v, target);
