@@ -38,18 +38,19 @@ constexpr ExtendedKey kExtendedKeys[] = {
     {SDL_SCANCODE_DELETE, kScanDelete, 0},
 };
 
-// The keypad's cursor keys, which it is while Num Lock is off.
-constexpr ExtendedKey kKeypadKeys[] = {
-    {SDL_SCANCODE_KP_7, kScanHome, kScanCtrlHome},
-    {SDL_SCANCODE_KP_8, kScanUp, 0},
-    {SDL_SCANCODE_KP_9, kScanPgUp, kScanCtrlPgUp},
-    {SDL_SCANCODE_KP_4, kScanLeft, kScanCtrlLeft},
-    {SDL_SCANCODE_KP_6, kScanRight, kScanCtrlRight},
-    {SDL_SCANCODE_KP_1, kScanEnd, kScanCtrlEnd},
-    {SDL_SCANCODE_KP_2, kScanDown, 0},
-    {SDL_SCANCODE_KP_3, kScanPgDn, kScanCtrlPgDn},
-    {SDL_SCANCODE_KP_0, kScanInsert, 0},
-    {SDL_SCANCODE_KP_PERIOD, kScanDelete, 0},
+// The keypad's cursor keys, which it is while Num Lock is off: each gives what its named key
+// gives.
+struct KeypadKey {
+  SDL_Scancode scancode;
+  SDL_Scancode named;
+};
+
+constexpr KeypadKey kKeypadKeys[] = {
+    {SDL_SCANCODE_KP_7, SDL_SCANCODE_HOME},   {SDL_SCANCODE_KP_8, SDL_SCANCODE_UP},
+    {SDL_SCANCODE_KP_9, SDL_SCANCODE_PAGEUP}, {SDL_SCANCODE_KP_4, SDL_SCANCODE_LEFT},
+    {SDL_SCANCODE_KP_6, SDL_SCANCODE_RIGHT},  {SDL_SCANCODE_KP_1, SDL_SCANCODE_END},
+    {SDL_SCANCODE_KP_2, SDL_SCANCODE_DOWN},   {SDL_SCANCODE_KP_3, SDL_SCANCODE_PAGEDOWN},
+    {SDL_SCANCODE_KP_0, SDL_SCANCODE_INSERT}, {SDL_SCANCODE_KP_PERIOD, SDL_SCANCODE_DELETE},
 };
 
 struct CharacterKey {
@@ -68,9 +69,9 @@ KeyResult Character(uint8_t code) { return {KeyAction::Bytes, {code, 0}, 1}; }
 
 KeyResult Extended(uint8_t scan) { return {KeyAction::Bytes, {kExtendedPrefix, scan}, 2}; }
 
-template <size_t N>
-const ExtendedKey* Find(const ExtendedKey (&table)[N], SDL_Scancode scancode) {
-  for (const ExtendedKey& key : table)
+template <typename Key, size_t N>
+const Key* Find(const Key (&table)[N], SDL_Scancode scancode) {
+  for (const Key& key : table)
     if (key.scancode == scancode) return &key;
   return nullptr;
 }
@@ -84,10 +85,10 @@ KeyResult TranslateKey(SDL_Scancode scancode, uint16_t modifiers) {
   if (alt && (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER))
     return {KeyAction::ToggleFullScreen};
   if (ctrl && scancode == SDL_SCANCODE_F10) return {KeyAction::ToggleMouseGrab};
-  for (const CharacterKey& key : kCharacterKeys)
-    if (key.scancode == scancode) return Character(key.code);
+  if (const CharacterKey* key = Find(kCharacterKeys, scancode)) return Character(key->code);
   const ExtendedKey* key = Find(kExtendedKeys, scancode);
-  if (key == nullptr && !numLock) key = Find(kKeypadKeys, scancode);
+  if (key == nullptr && !numLock)
+    if (const KeypadKey* keypad = Find(kKeypadKeys, scancode)) key = Find(kExtendedKeys, keypad->named);
   if (key == nullptr) return {};
   return Extended(ctrl && key->ctrlScan != 0 ? key->ctrlScan : key->scan);
 }
