@@ -45,7 +45,8 @@ void ToggleMark(View& v) {
   state = (state & kMarkedStates) ? state >> 3 : state << 3;
   RecolourObject(SeedX[v.current], SeedY[v.current], StateGreyLevel(state));
   const Rect& w = WorkWindow;
-  BlitScaled(w.left, w.top, w.right, w.bottom, 0, 0, 479, getmaxy());
+  const Rect& a = ImageArea;
+  BlitScaled(w.left, w.top, w.right, w.bottom, a.left, a.top, a.right, a.bottom);
   DrawCursor(v.drawnX, v.drawnY);
   DrawOutline(v.current);
 }

@@ -63,6 +63,10 @@ bool TakeValues(int16_t feature, int16_t n, FeatureValues& fv) {
   return true;
 }
 
+// The header with the feature's name and summary over the top of the image area; the chart
+// takes the rest.
+int16_t HeaderHeight() { return static_cast<int16_t>(6 * CharHeight); }
+
 struct Summary {
   float mean, deviation, smallest, largest;
 };
@@ -109,18 +113,20 @@ void SortIntoBins(const float* values, int16_t n, float low, float high) {
 
 void DrawHeader(int16_t feature, int16_t n, const Summary& s) {
   const int16_t cw = CharWidth, ch = CharHeight;
+  const Rect& a = ImageArea;
   setfillstyle(SOLID_FILL, FaceColor);
-  bar(2, 2, 477, 6 * ch);
-  Bevel(0, 0, 479, getmaxy(), LightColor, ShadowColor, 1);
+  bar(a.left + 2, a.top + 2, a.right - 2, a.top + HeaderHeight());
+  Bevel(a.left, a.top, a.right, a.bottom, LightColor, ShadowColor, 1);
   setcolor(TextColor);
-  outtextxy(8 * cw, 2 * ch, ArHst == 0 ? "Frequence of" : "Areas of");
-  outtextxy(8 * cw, 4 * ch, (std::string(FeatureNames[feature]) + " ranges").c_str());
-  const int16_t x = ((0 + 479) >> 1) - 8 * cw;
+  const int16_t left = a.left + 8 * cw;
+  outtextxy(left, a.top + 2 * ch, ArHst == 0 ? "Frequence of" : "Areas of");
+  outtextxy(left, a.top + 4 * ch, (std::string(FeatureNames[feature]) + " ranges").c_str());
+  const int16_t x = ((a.left + a.right) >> 1) - 8 * cw;
   char text[80];
   std::snprintf(text, sizeof text, "Объектов = %d  Измерений = %d"_cp, n, ImageCount);
-  outtextxy(x, 2 * ch, text);
+  outtextxy(x, a.top + 2 * ch, text);
   std::snprintf(text, sizeof text, "Среднее = %.4g  С.К.О.= %.4g"_cp, s.mean, s.deviation);
-  outtextxy(x, 4 * ch, text);
+  outtextxy(x, a.top + 4 * ch, text);
 }
 
 }  // namespace
@@ -128,7 +134,9 @@ void DrawHeader(int16_t feature, int16_t n, const Summary& s) {
 int16_t ChooseFeature(MenuItem* list) {
   RedisplayPending = 0;
   const int16_t lh = (3 * CharHeight) >> 1;
-  const int16_t x0 = 270, x1 = 369;
+  constexpr int16_t kListWidth = 100;
+  const int16_t x0 = static_cast<int16_t>((getmaxx() + 1 - kListWidth) >> 1);
+  const int16_t x1 = x0 + kListWidth - 1;
   const int16_t y0 = static_cast<int16_t>((getmaxy() >> 1) - 8 * lh - 8);
   const int16_t y1 = static_cast<int16_t>(y0 + 18 * lh + 7);
   const int16_t parkedTop = static_cast<int16_t>(getmaxy() + 1);
@@ -174,7 +182,8 @@ void FeatureStatistics() {
   SortIntoBins(fv.values, n, low, high);
   farfree(fv.derived);
   DrawHeader(feature, n, s);
-  PlotDistribution(3, 6 * CharHeight, 476, static_cast<int16_t>(getmaxy() - 3), HistogramBins,
+  const Rect& a = ImageArea;
+  PlotDistribution(a.left + 3, a.top + HeaderHeight(), a.right - 3, a.bottom - 3, HistogramBins,
                    low, high, HstDim);
 }
 

@@ -18,13 +18,7 @@ struct ScreenPoint {
   int16_t x, y;
 };
 
-// The point of the image area that shows frame position (x, y) of the WorkWindow.
-ScreenPoint ScreenPointOf(int16_t x, int16_t y) {
-  const Rect& w = WorkWindow;
-  const int32_t sx = (int32_t(x - w.left) * 480 + 240) / (w.right - w.left + 1);
-  const int32_t sy = (int32_t(y - w.top) * (getmaxy() + 1) + 240) / (w.bottom - w.top + 1);
-  return {static_cast<int16_t>(sx), static_cast<int16_t>(sy)};
-}
+ScreenPoint ScreenPointOf(int16_t x, int16_t y) { return {ScreenColumnOf(x), ScreenRowOf(y)}; }
 
 ScreenPoint ContourPointOnScreen(int32_t i) {
   return ScreenPointOf(ContourPoints[2 * i], ContourPoints[2 * i + 1]);

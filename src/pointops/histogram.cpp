@@ -58,8 +58,9 @@ void ClearInfoPanel() {
 void DrawInfoStrip() {
   const Rect& p = InfoPanelRect;
   setfillstyle(SOLID_FILL, FaceColor);
-  bar(p.left, 0, getmaxx(), p.top - 1);
-  Bevel(p.left, 0, static_cast<int16_t>(getmaxx()), p.top - 1, LightColor, ShadowColor, 1);
+  const Rect& s = StatusPanel;
+  bar(p.left, s.top, s.right, p.top - 1);
+  Bevel(p.left, s.top, s.right, p.top - 1, LightColor, ShadowColor, 1);
 }
 
 void CloseInfoPanel() {

@@ -5,6 +5,7 @@
 #include "objects/settings.h"
 #include "platform/farheap.h"
 #include "platform/graphics.h"
+#include "ui/layout.h"
 
 namespace zu {
 
@@ -135,7 +136,8 @@ void ShowImage(int16_t sx1, int16_t sy1, int16_t sx2, int16_t sy2) {
 }
 
 void ShowImageLive(int16_t sx1, int16_t sy1, int16_t sx2, int16_t sy2) {
-  BlitScaled(sx1, sy1, sx2, sy2, 0, 0, 479, static_cast<int16_t>(getmaxy()));
+  const Rect& a = ImageArea;
+  BlitScaled(sx1, sy1, sx2, sy2, a.left, a.top, a.right, a.bottom);
 }
 
 }  // namespace zu

@@ -59,16 +59,18 @@ void KeepInside(Candidate& c) {
   if (c.g < w.top) c.g = w.top;
 }
 
+// Frame positions are scaled from the window's extent onto the image area's.
+int16_t ScaledOnto(int position, int16_t first, int16_t last, int16_t onFirst, int16_t onLast) {
+  const int32_t span = last - first + 1, onto = onLast - onFirst + 1;
+  return static_cast<int16_t>(onFirst + (int32_t(position - first) * onto + onto / 2) / span);
+}
+
 // Drawn in exclusive-or with colour 128: yellow over the grey ramp, gone when drawn again.
 void DrawFrame(const Candidate& c) {
-  const Rect& w = WorkWindow;
-  int32_t width = w.right - w.left + 1;
-  int32_t height = w.bottom - w.top + 1;
-  int32_t rows = getmaxy() + 1;
-  int x1 = static_cast<int>((int32_t(c.h - w.left) * 480 + 240) / width);
-  int y1 = static_cast<int>((rows * (c.g - w.top) + 240) / height);
-  int x2 = static_cast<int>((int32_t(c.h + c.s + 1 - w.left) * 480 + 240) / width) - 1;
-  int y2 = static_cast<int>((rows * (c.g + c.s + 1 - w.top) + 240) / height) - 1;
+  const int x1 = ScreenColumnOf(c.h);
+  const int y1 = ScreenRowOf(c.g);
+  const int x2 = ScreenColumnOf(c.h + c.s + 1) - 1;
+  const int y2 = ScreenRowOf(c.g + c.s + 1) - 1;
   setwritemode(XOR_PUT);
   setlinestyle(SOLID_LINE, 0, 1);
   setcolor(128);
@@ -209,39 +211,52 @@ void RunSelection(Candidate start) {
   }
 }
 
-// Status panel numbers as last drawn; `known` is false after a full redraw.
+// The status panel's fields: a label that ends where its number starts, the number's column
+// from the panel's left edge, and its text row. The numbers as last drawn are kept; `known` is
+// false after a full redraw.
 struct StatusField {
-  int16_t x, row;  // row 1 or 3 in character heights
+  const char* label;
+  int16_t column, row;
   int16_t value;
   bool known;
 };
-StatusField StatusFields[4] = {
-    {528, 1, 0, false}, {520, 3, 0, false}, {606, 1, 0, false}, {606, 3, 0, false}};
+StatusField StatusFields[4] = {{"Left:", 48, 1, 0, false},
+                               {"Top:", 40, 3, 0, false},
+                               {"Width:", 126, 1, 0, false},
+                               {"Height:", 126, 3, 0, false}};
+constexpr int kStatusDigits = 3;
+
+int16_t FieldX(const StatusField& field) {
+  return static_cast<int16_t>(StatusPanel.left + field.column);
+}
+
+int16_t FieldY(const StatusField& field) {
+  return static_cast<int16_t>(StatusPanel.top + field.row * CharHeight);
+}
 
 void DrawStatusNumber(StatusField& field, int16_t value) {
   if (field.known && field.value == value) return;
   field.value = value;
   field.known = true;
-  int y = field.row * CharHeight;
+  const int16_t x = FieldX(field), y = FieldY(field);
   setfillstyle(SOLID_FILL, FaceColor);
-  bar(field.x, y, field.x + 23, y + CharHeight - 1);
+  bar(x, y, x + kStatusDigits * CharWidth - 1, y + CharHeight - 1);
   char text[8];
   std::snprintf(text, sizeof text, "%i", value);
   setcolor(TextColor);
-  outtextxy(field.x, y, text);
+  outtextxy(x, y, text);
 }
 
 void DrawStatusPanel() {
-  for (StatusField& field : StatusFields) field.known = false;
-  int h = CharHeight;
+  const Rect& s = StatusPanel;
   setfillstyle(SOLID_FILL, FaceColor);
-  bar(482, 2, 637, 5 * h - 3);
-  Bevel(480, 0, 639, static_cast<int16_t>(5 * h - 1), LightColor, ShadowColor, 1);
+  bar(s.left + 2, s.top + 2, s.right - 2, s.bottom - 2);
+  Bevel(s.left, s.top, s.right, s.bottom, LightColor, ShadowColor, 1);
   setcolor(TextColor);
-  outtextxy(488, h, "Left:");
-  outtextxy(558, h, "Width:");
-  outtextxy(488, 3 * h, "Top:");
-  outtextxy(550, 3 * h, "Height:");
+  for (StatusField& field : StatusFields) {
+    field.known = false;
+    outtextxy(FieldX(field) - textwidth(field.label), FieldY(field), field.label);
+  }
 }
 
 }  // namespace
@@ -296,6 +311,14 @@ void DrawWorkWindowStatus() {
 void ShowWorkWindowStatus() {
   RedisplayPending = 8;
   DrawWorkWindowStatus();
+}
+
+int16_t ScreenColumnOf(int x) {
+  return ScaledOnto(x, WorkWindow.left, WorkWindow.right, ImageArea.left, ImageArea.right);
+}
+
+int16_t ScreenRowOf(int y) {
+  return ScaledOnto(y, WorkWindow.top, WorkWindow.bottom, ImageArea.top, ImageArea.bottom);
 }
 
 }  // namespace zu
