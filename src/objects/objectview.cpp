@@ -18,7 +18,7 @@ namespace zu {
 
 namespace {
 
-constexpr int kViewColor = 9;
+constexpr int kViewColor = kGreen;
 
 // The state bits that each ending key turns into rejection.
 constexpr uint8_t kEnterMask = kRejected | kAcceptedMarked | kAcceptedBufferFullMarked;

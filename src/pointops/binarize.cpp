@@ -26,7 +26,7 @@ int16_t BinThreshold = 127;
 
 namespace {
 
-constexpr int kCursorColor = 8;
+constexpr int kCursorColor = kDarkGrey;
 
 void WriteThreshold(int16_t c) {
   char text[8];
@@ -45,9 +45,9 @@ void DrawCursor(int16_t level) {
   line(x, InfoPanelRect.top, x, InfoPanelRect.bottom);
 }
 
-// Below the threshold black (index 0), from it up the adapter's dark grey (index 8).
+// Below the threshold black, from it up the adapter's dark grey.
 void PreviewThreshold(int16_t c) {
-  for (int v = 0; v < 256; ++v) GreyLut[v] = v < c ? 0 : 8;
+  for (int v = 0; v < 256; ++v) GreyLut[v] = v < c ? kBlack : kDarkGrey;
 }
 
 // Moves the cursor until Enter or Esc (or their mouse buttons); returns the key that ended it.

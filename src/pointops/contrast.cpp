@@ -21,11 +21,12 @@ int16_t ContrastLow = 0, ContrastHigh = 255;
 void BuildContrastLut(int16_t low, int16_t high) {
   for (int16_t v = 0; v < 256; ++v) {
     if (v < low)
-      GreyLut[v] = 64;
+      GreyLut[v] = kGreyRamp;
     else if (v < high)
-      GreyLut[v] = static_cast<uint8_t>(64 + int16_t((v - low) * 64) / int16_t(high - low));
+      GreyLut[v] = static_cast<uint8_t>(kGreyRamp + int16_t((v - low) * kRampLength) /
+                                                       int16_t(high - low));
     else
-      GreyLut[v] = 127;
+      GreyLut[v] = kGreyRamp + kRampLength - 1;
   }
 }
 
@@ -112,12 +113,12 @@ void ContrastCommand() {
     ClampLevels();
     if (ContrastHigh != previousHigh || ContrastLow != previousLow) {
       RedisplayPending = 8;
-      DrawMarker(previousHigh, previousLow, 0);
+      DrawMarker(previousHigh, previousLow, kBlack);
       BuildContrastLut(ContrastLow, ContrastHigh);
       DrawHistogram(WindowHistogram, largest);
       previousHigh = ContrastHigh;
       previousLow = ContrastLow;
-      DrawMarker(ContrastHigh, ContrastLow, 15);
+      DrawMarker(ContrastHigh, ContrastLow, HighlightColor);
       setfillstyle(SOLID_FILL, FaceColor);
       bar(p.left + CharWidth, CharHeight, p.right - CharWidth, p.top - CharHeight);
       WriteLevels();

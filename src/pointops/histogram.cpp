@@ -42,7 +42,7 @@ void DrawHistogram(const uint16_t* counters, uint16_t largest) {
     setcolor(GreyLut[i]);
     line(x, base, x, y);
     line(x + 1, base, x + 1, y);
-    setcolor(7);
+    setcolor(FaceColor);
     lineto(x, y);
   }
 }
@@ -51,7 +51,7 @@ void ClearInfoPanel() {
   const Rect& p = InfoPanelRect;
   setfillstyle(EMPTY_FILL, 0);
   bar(p.left, p.top, p.right, p.bottom);
-  setcolor(15);
+  setcolor(HighlightColor);
   rectangle(p.left, p.top, p.right, p.bottom);
 }
 

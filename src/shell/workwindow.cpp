@@ -65,7 +65,10 @@ int16_t ScaledOnto(int position, int16_t first, int16_t last, int16_t onFirst, i
   return static_cast<int16_t>(onFirst + (int32_t(position - first) * onto + onto / 2) / span);
 }
 
-// Drawn in exclusive-or with colour 128: yellow over the grey ramp, gone when drawn again.
+// The exclusive-or pen that turns the grey ramp into the yellow one.
+constexpr int kFrameColor = kGreyRamp ^ kYellowRamp;
+
+// Drawn in exclusive-or: yellow over the picture, gone when drawn again.
 void DrawFrame(const Candidate& c) {
   const int x1 = ScreenColumnOf(c.h);
   const int y1 = ScreenRowOf(c.g);
@@ -73,7 +76,7 @@ void DrawFrame(const Candidate& c) {
   const int y2 = ScreenRowOf(c.g + c.s + 1) - 1;
   setwritemode(XOR_PUT);
   setlinestyle(SOLID_LINE, 0, 1);
-  setcolor(128);
+  setcolor(kFrameColor);
   rectangle(x1, y1, x2, y2);
   setwritemode(COPY_PUT);
 }
