@@ -59,7 +59,8 @@ void SetPalette() {
   } kEntries[] = {{ShadowColor, 16, 22, 24}, {FaceColor, 24, 36, 40},   {LightColor, 40, 58, 63},
                   {kBlue, 0, 0, 63},         {kDarkGreen, 4, 20, 8},    {kGreen, 0, 63, 0},
                   {kOchre, 47, 41, 0},       {kRed, 63, 0, 0},          {HighlightColor, 63, 63, 0}};
-  for (const auto& entry : kEntries) setrgbpalette(entry.index, entry.red, entry.green, entry.blue);
+  for (const auto& entry : kEntries)
+    setrgbpalette(entry.index, entry.red, entry.green, entry.blue);
   for (int i = 0; i < kRampLength; ++i) setrgbpalette(kGreyRamp + i, i, i, i);
   for (int i = 0; i < kRampLength; ++i) setrgbpalette(kYellowRamp + i, 63, 63, 0);
 }

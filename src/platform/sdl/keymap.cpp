@@ -87,8 +87,10 @@ KeyResult TranslateKey(SDL_Scancode scancode, uint16_t modifiers) {
   if (ctrl && scancode == SDL_SCANCODE_F10) return {KeyAction::ToggleMouseGrab};
   if (const CharacterKey* key = Find(kCharacterKeys, scancode)) return Character(key->code);
   const ExtendedKey* key = Find(kExtendedKeys, scancode);
-  if (key == nullptr && !numLock)
-    if (const KeypadKey* keypad = Find(kKeypadKeys, scancode)) key = Find(kExtendedKeys, keypad->named);
+  if (key == nullptr && !numLock) {
+    if (const KeypadKey* keypad = Find(kKeypadKeys, scancode))
+      key = Find(kExtendedKeys, keypad->named);
+  }
   if (key == nullptr) return {};
   return Extended(ctrl && key->ctrlScan != 0 ? key->ctrlScan : key->scan);
 }
