@@ -53,8 +53,9 @@ void TakeTypedAhead(Key& key, bool peek) {
   while (!KeyQueueEmpty()) key = ReadConsoleKey();
 }
 
-// Macros are numbered as their keys: F2 … F9 (and Ctrl+F2 … Ctrl+F9) are macros 2 … 9.
-int MacroNumber(int16_t scan, uint8_t scanOfTwo) { return scan - scanOfTwo + 2; }
+// Macros are numbered as their keys: F2 … F9 (and Ctrl+F2 … Ctrl+F9) are macros 2 … 9, counted
+// from the first key's scan code.
+int MacroNumber(int16_t scan, uint8_t firstScan) { return scan - firstScan + 2; }
 
 void MacroName(int number, char (&name)[16]) { std::snprintf(name, sizeof name, "zu._f%i", number); }
 
