@@ -58,8 +58,7 @@ void DrawMarker(int16_t high, int16_t low, int color) {
 
 int16_t ReadKey() {
   int16_t key = kNothing;
-  if (GetKey(1) != 0) key = GetKey(0);
-  if (PollMouse(0) != 0) key = kEscKey;
+  if (KeyThenClick(key) != 0) key = kEscKey;
   return key;
 }
 

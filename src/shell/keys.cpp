@@ -220,4 +220,9 @@ int16_t ClickOrKey(bool* keyTaken) {
   return code;
 }
 
+uint16_t KeyThenClick(int16_t& key) {
+  if (GetKey(1) != 0) key = GetKey(0);
+  return PollMouse(0);
+}
+
 }  // namespace zu

@@ -25,5 +25,8 @@ int TakeMotion(int16_t& sum, int16_t step);
 // One poll: a completed click's buttons, replaced by the byte GetKey delivers when a key waits;
 // 0 when neither. `keyTaken` (when given) says whether the code is a key byte.
 int16_t ClickOrKey(bool* keyTaken = nullptr);
+// One poll the other way round, for the dialogs where a click overrides a key: `key` becomes
+// the byte GetKey delivers when a key waits; returns the buttons of a completed click, or 0.
+uint16_t KeyThenClick(int16_t& key);
 
 }  // namespace zu

@@ -83,11 +83,10 @@ bool EnterChar(Field& f, int p, char c, bool insert, int longest) {
 }
 
 uint8_t ReadFieldInput() {
-  uint8_t c = kNothing;
-  if (GetKey(1) != 0) c = static_cast<uint8_t>(GetKey(0));
-  if (const uint16_t click = PollMouse(0); click != 0)
+  int16_t c = kNothing;
+  if (const uint16_t click = KeyThenClick(c); click != 0)
     c = click == kRightButton ? kEscKey : kEnterKey;
-  return c;
+  return static_cast<uint8_t>(c);
 }
 
 }  // namespace
