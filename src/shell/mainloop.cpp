@@ -51,7 +51,8 @@ bool Always() {
   return true;
 }
 
-// A new image, read or not, starts the objects afresh and a new stack of windows.
+// An image read, or the selector left without a choice, starts the objects afresh and empties
+// the stack of windows; a failed read leaves everything as it was.
 bool Load() {
   if (LoadCommand() == 0) return false;
   ResetObjectBuffer();
