@@ -1,4 +1,6 @@
 // The limits test of the last image's objects and the command that edits the limits.
+#include "objects/limits.h"
+
 #include <numbers>
 
 #include "objects/features.h"

@@ -1,9 +1,10 @@
 // The ObjectBuffer rows of the last image, the object status panel, the reset for a new image
 // and the deletion command.
+#include "objects/objectbuffer.h"
+
 #include <cstdio>
 
 #include "objects/features.h"
-#include "objects/objectbuffer.h"
 #include "objects/objectdata.h"
 #include "objects/segment.h"
 #include "objects/settings.h"

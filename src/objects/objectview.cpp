@@ -1,10 +1,14 @@
 // The object view: a cursor walks over the last image, the nearest object is outlined and its
 // features shown, marks reverse acceptance, and the ending key decides what stays accepted.
+#include "objects/objectview.h"
+
 #include <cstdlib>
 
+#include "objects/limits.h"
 #include "objects/objectbuffer.h"
 #include "objects/objectdata.h"
 #include "objects/segment.h"
+#include "objects/viewdrawing.h"
 #include "platform/graphics.h"
 #include "shell/help.h"
 #include "shell/imageframe.h"

@@ -3,7 +3,7 @@
 #include "objects/segment.h"
 
 #include "objects/features.h"
-#include "objects/objectbuffer.h"
+#include "objects/limits.h"
 #include "objects/objectdata.h"
 #include "objects/settings.h"
 #include "platform/cp866.h"

@@ -2,7 +2,9 @@
 // (the picture lazily, through RedisplayPending, and the status panel at once).
 #include "shell/mainloop.h"
 
+#include "objects/limits.h"
 #include "objects/objectbuffer.h"
+#include "objects/objectview.h"
 #include "objects/segment.h"
 #include "objects/statistics.h"
 #include "platform/cp866.h"

@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "shell/help.h"
 #include "sources/tiff.h"
+#include "sources/tiffmessages.h"
 #include "ui/dialogs.h"
 #include "ui/fileselector.h"
 #include "ui/messagebox.h"

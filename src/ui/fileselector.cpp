@@ -16,7 +16,6 @@
 #include "shell/keys.h"
 #include "ui/dialogs.h"
 #include "ui/furniture.h"
-#include "ui/hostnames.h"
 #include "ui/layout.h"
 #include "ui/messagebox.h"
 #include "ui/selectorlist.h"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <numbers>
 
-#include "objects/objectbuffer.h"
+#include "objects/limits.h"
 #include "objects/objectdata.h"
 #include "objects/settings.h"
 #include "objview_fixture.h"
