@@ -1,3 +1,4 @@
+// Delays and clocks taken from the backend, and the DOS compiler's random generator.
 #include "platform/clock.h"
 
 #include "platform/backend.h"

@@ -1,3 +1,4 @@
+// Reading the PSF font file into the 256 glyphs of 8 × 8 pixels.
 #include "platform/font.h"
 
 #include <zlib.h>

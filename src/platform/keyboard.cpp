@@ -1,3 +1,4 @@
+// The console's key queue and the counts that pace scripted input.
 #include "platform/keyboard.h"
 
 #include <deque>

@@ -1,3 +1,4 @@
+// AskChoice and InputText: a question or a prompt over the image area, the covered screen put back.
 #include "ui/dialogs.h"
 
 #include <cmath>

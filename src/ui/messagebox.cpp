@@ -1,3 +1,4 @@
+// The message box: the speaker sweep, the blinking text and the key that closes it.
 #include "ui/messagebox.h"
 
 #include <cstdint>

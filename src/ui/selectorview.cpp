@@ -1,3 +1,4 @@
+// The file selector's geometry, its drawing, the highlight and the scrolling by whole rows.
 #include "ui/selectorview.h"
 
 #include <algorithm>
