@@ -9,13 +9,6 @@ static uint32_t randomState = 1;  // the library's seed before any SeedDosRandom
 
 void delay(unsigned ms) { CurrentBackend().Delay(ms); }
 
-uint32_t ClockMs() {
-  PollPoint();
-  return CurrentBackend().NowMs();
-}
-
-uint32_t BiosTicks() { return static_cast<uint32_t>(uint64_t{ClockMs()} * 182 / 10000); }
-
 uint32_t ClockSeconds() { return CurrentBackend().NowSeconds(); }
 
 int DosRandom() {

@@ -1,5 +1,5 @@
-// Time: a millisecond delay, a millisecond clock, BIOS-style 18.2 Hz ticks, seconds for seeding,
-// and the classic DOS compiler's pseudo-random generator.
+// Time: a millisecond delay and the seconds for seeding, and the classic DOS compiler's
+// pseudo-random generator.
 #pragma once
 
 #include <cstdint>
@@ -7,8 +7,6 @@
 namespace zu {
 
 void delay(unsigned ms);     // a poll point
-uint32_t ClockMs();          // a poll point
-uint32_t BiosTicks();        // ClockMs · 18.2 / 1000; a poll point
 uint32_t ClockSeconds();     // seconds of the wall (or virtual) clock
 
 // The DOS compiler library's rand and srand, named apart from the standard library's so that

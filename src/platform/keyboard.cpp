@@ -34,11 +34,6 @@ int getch() {
 
 void PushKeyByte(uint8_t byte) { keyQueue.push_back(byte); }
 
-void PushExtendedKey(uint8_t scan) {
-  keyQueue.push_back(0);
-  keyQueue.push_back(scan);
-}
-
 bool KeyQueueEmpty() { return keyQueue.empty(); }
 
 void ClearKeyQueue() { keyQueue.clear(); }

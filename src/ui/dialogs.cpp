@@ -1,8 +1,6 @@
 // AskChoice and InputText: a question or a prompt over the image area, the covered screen put back.
 #include "ui/dialogs.h"
 
-#include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -74,16 +72,6 @@ int16_t InputText(const char* prompt, char* text) {
   if (result == 27) return -1;
   std::strcpy(text, copy);
   return 0;
-}
-
-float InputFloat(const char* prompt, float value) {
-  char text[kInputCopy + 1];
-  std::snprintf(text, sizeof text, "%.4g", static_cast<double>(value));
-  InputText(prompt, text);
-  float typed;
-  // Infinities and NaNs are not numbers a setting can take; they keep the old value too.
-  if (std::sscanf(text, "%f", &typed) != 1 || !std::isfinite(typed)) return value;
-  return typed;
 }
 
 }  // namespace zu

@@ -78,10 +78,4 @@ void ProgressDial(int32_t done, int32_t total) {
     AdvanceDial(DialRect, done, total);
 }
 
-Rect SetDialRect(const Rect& r) {
-  const Rect old = DialRect;
-  DialRect = r;
-  return old;
-}
-
 }  // namespace zu

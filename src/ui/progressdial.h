@@ -11,6 +11,5 @@ extern Rect DialRect;         // left = -1 until first placed
 extern int16_t DialStep;      // 0 … 128
 
 void ProgressDial(int32_t done, int32_t total);  // 0 opens, total closes, between advances
-Rect SetDialRect(const Rect& r);                 // returns the previous rectangle
 
 }  // namespace zu

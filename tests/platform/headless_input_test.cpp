@@ -82,9 +82,6 @@ TEST_F(HeadlessInput, TheVirtualClockAdvancesByPollsAndDelays) {
   EXPECT_EQ(VirtualMs(), start + 250);
   kbhit();
   EXPECT_EQ(VirtualMs(), start + 251);
-  EXPECT_EQ(ClockMs(), start + 252);
-  delay(5000 - 253);
-  EXPECT_EQ(BiosTicks(), 91u);  // 5 s at 18.2 ticks a second
 }
 
 TEST_F(HeadlessInput, AWaitHoldsBackTheNextEvent) {

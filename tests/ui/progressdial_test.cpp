@@ -58,20 +58,5 @@ TEST_F(ScreenTest, DialDrawsOnlyTheNewStepsAndIgnoresCountsOutsideTheRange) {
   EXPECT_GT(CountColor(287, 207, 350, 270, kGreen), quarter);
 }
 
-TEST_F(ScreenTest, DialPlacedElsewhereRestoresThatPlace) {
-  Pattern(500, 80, 620, 190);
-  const auto before = CopyRect(500, 80, 620, 190);
-  const Rect old = SetDialRect({527, 101, 590, 164});
-  EXPECT_EQ(old.left, -1);
-  ProgressDial(0, 10);
-  ProgressDial(9, 10);
-  EXPECT_GT(CountColor(527, 101, 590, 164, kGreen), 0);
-  ProgressDial(10, 10);
-  EXPECT_EQ(CopyRect(500, 80, 620, 190), before);
-  const Rect placed = SetDialRect(old);
-  EXPECT_EQ(placed.left, 527);
-  EXPECT_EQ(placed.bottom, 164);
-}
-
 }  // namespace
 }  // namespace zu
