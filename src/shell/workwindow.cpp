@@ -23,9 +23,9 @@ namespace {
 constexpr int kDeepest = 6;
 constexpr Rect kWholeFrame = {0, 0, 511, 511};
 
-// The candidate covers columns h … h + s and rows g … g + s of the frame.
+// The candidate covers columns left … left + span and rows top … top + span of the frame.
 struct Candidate {
-  int h, g, s;
+  int left, top, span;
   bool operator==(const Candidate&) const = default;
 };
 
@@ -50,11 +50,11 @@ void RedrawWorkWindow() {
 void KeepInside(Candidate& c) {
   const Rect& w = WorkWindow;
   int largest = std::min(w.right - w.left, w.bottom - w.top) - 1;
-  if (c.s > largest) c.s = largest;
-  if (c.h > w.right - c.s - 1) c.h = w.right - c.s - 1;
-  if (c.h < w.left) c.h = w.left;
-  if (c.g > w.bottom - c.s - 1) c.g = w.bottom - c.s - 1;
-  if (c.g < w.top) c.g = w.top;
+  if (c.span > largest) c.span = largest;
+  if (c.left > w.right - c.span - 1) c.left = w.right - c.span - 1;
+  if (c.left < w.left) c.left = w.left;
+  if (c.top > w.bottom - c.span - 1) c.top = w.bottom - c.span - 1;
+  if (c.top < w.top) c.top = w.top;
 }
 
 // Drawn in exclusive-or with colour 128: yellow over the grey ramp, gone when drawn again.
@@ -63,10 +63,10 @@ void DrawFrame(const Candidate& c) {
   int32_t width = w.right - w.left + 1;
   int32_t height = w.bottom - w.top + 1;
   int32_t rows = getmaxy() + 1;
-  int x1 = static_cast<int>((int32_t(c.h - w.left) * 480 + 240) / width);
-  int y1 = static_cast<int>((rows * (c.g - w.top) + 240) / height);
-  int x2 = static_cast<int>((int32_t(c.h + c.s + 1 - w.left) * 480 + 240) / width) - 1;
-  int y2 = static_cast<int>((rows * (c.g + c.s + 1 - w.top) + 240) / height) - 1;
+  int x1 = static_cast<int>((int32_t(c.left - w.left) * 480 + 240) / width);
+  int y1 = static_cast<int>((rows * (c.top - w.top) + 240) / height);
+  int x2 = static_cast<int>((int32_t(c.left + c.span + 1 - w.left) * 480 + 240) / width) - 1;
+  int y2 = static_cast<int>((rows * (c.top + c.span + 1 - w.top) + 240) / height) - 1;
   setwritemode(XOR_PUT);
   setlinestyle(SOLID_LINE, 0, 1);
   setcolor(128);
@@ -86,23 +86,23 @@ void ShowCandidate(Selection& sel) {
   sel.drawn = sel.candidate;
   sel.frameShown = true;
   const Candidate& c = sel.candidate;
-  ShowWindowStatus(static_cast<int16_t>(c.h), static_cast<int16_t>(c.g),
-                   static_cast<int16_t>(c.s + 1), static_cast<int16_t>(c.s + 1), 0);
+  ShowWindowStatus(static_cast<int16_t>(c.left), static_cast<int16_t>(c.top),
+                   static_cast<int16_t>(c.span + 1), static_cast<int16_t>(c.span + 1), 0);
 }
 
 // Enter or a left click: the candidate becomes the working window when it is at least
 // 8 pixels across and the stack has room for the window it replaces.
 bool Accept(const Candidate& c) {
-  if (c.s < 7 || PushWindow() == 0) return false;
-  WorkWindow = Rect{static_cast<int16_t>(c.h), static_cast<int16_t>(c.g),
-                    static_cast<int16_t>(c.h + c.s), static_cast<int16_t>(c.g + c.s)};
+  if (c.span < 7 || PushWindow() == 0) return false;
+  WorkWindow = Rect{static_cast<int16_t>(c.left), static_cast<int16_t>(c.top),
+                    static_cast<int16_t>(c.left + c.span), static_cast<int16_t>(c.top + c.span)};
   RedrawWorkWindow();
   return true;
 }
 
 void Move(Candidate& c, int dx, int dy) {
-  c.h += dx;
-  c.g += dy;
+  c.left += dx;
+  c.top += dy;
 }
 
 // Mouse motion of a pass without input: moves the candidate, or grows and shrinks it about
@@ -110,15 +110,15 @@ void Move(Candidate& c, int dx, int dy) {
 void ApplyMotion(Selection& sel) {
   Candidate& c = sel.candidate;
   if (sel.resizing) {
-    int u = MouseDX + MouseDY;
-    int previous = c.s;
-    c.s += 2 * u;
-    if (c.s < 3) {
-      c.s = 3;
-      u = -((previous - 3) / 2);
+    int growth = MouseDX + MouseDY;  // on each side
+    int previous = c.span;
+    c.span += 2 * growth;
+    if (c.span < 3) {
+      c.span = 3;
+      growth = -((previous - 3) / 2);
     }
-    c.h -= u;
-    c.g -= u;
+    c.left -= growth;
+    c.top -= growth;
   } else {
     Move(c, MouseDX, MouseDY);
   }
@@ -146,14 +146,14 @@ bool MoveByKey(Candidate& c, int key) {
 
 void RunSelection(Candidate start);
 
-Step Act(Selection& sel, int c) {
-  Candidate& cand = sel.candidate;
-  switch (c) {
+Step Act(Selection& sel, int key) {
+  Candidate& candidate = sel.candidate;
+  switch (key) {
     case 1:
     case 13:
-      return Accept(cand) ? Step::End : Step::Continue;
+      return Accept(candidate) ? Step::End : Step::Continue;
     case 82:
-      if (!Accept(cand)) return Step::Continue;
+      if (!Accept(candidate)) return Step::Continue;
       SelectWorkWindow(1);
       return Step::End;
     case 2:
@@ -174,17 +174,18 @@ Step Act(Selection& sel, int c) {
       return Step::Continue;
     case 43:
     case 116:
-      cand = {cand.h - 1, cand.g - 1, cand.s + 2};
+      candidate = {candidate.left - 1, candidate.top - 1, candidate.span + 2};
       return Step::Continue;
     case 45:
     case 115:
-      if (cand.s > 4) cand = {cand.h + 1, cand.g + 1, cand.s - 2};
+      if (candidate.span > 4)
+        candidate = {candidate.left + 1, candidate.top + 1, candidate.span - 2};
       return Step::Continue;
     case 59:
       ShowHelp(33);
       return Step::Continue;
     default:
-      MoveByKey(cand, c);
+      MoveByKey(candidate, key);
       return Step::Continue;
   }
 }
@@ -197,11 +198,11 @@ void RunSelection(Candidate start) {
   for (;;) {
     KeepInside(sel.candidate);
     ShowCandidate(sel);
-    int c = PollMouse(0);
-    if (kbhit()) c = getch();
-    c &= 0xFF;
-    if (Act(sel, c) == Step::End) return;
-    if (c == 0) ApplyMotion(sel);
+    int key = PollMouse(0);
+    if (kbhit()) key = getch();
+    key &= 0xFF;
+    if (Act(sel, key) == Step::End) return;
+    if (key == 0) ApplyMotion(sel);
   }
 }
 
@@ -250,16 +251,17 @@ int16_t SelectWorkWindow(int16_t mode) {
       return 1;
     case 1: {
       if (w.right - w.left < 6 || w.bottom - w.top < 6) return 0;
-      int s = (w.right - w.left) / 2;
-      RunSelection(Candidate{w.left + s / 2, w.top + s / 2, s});
+      int span = (w.right - w.left) / 2;
+      RunSelection(Candidate{w.left + span / 2, w.top + span / 2, span});
       return 1;
     }
     case -1: {
       if (WindowStack.depth == 0) return 0;
-      Rect left = WorkWindow;
+      const Rect steppedOutOf = WorkWindow;
       PopWindow();
       RedrawWorkWindow();
-      RunSelection(Candidate{left.left, left.top, left.right - left.left});
+      RunSelection(Candidate{steppedOutOf.left, steppedOutOf.top,
+                             steppedOutOf.right - steppedOutOf.left});
       return 1;
     }
     default:
