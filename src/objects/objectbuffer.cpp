@@ -27,7 +27,7 @@ namespace {
 void WriteBufferRow(int16_t row, int16_t k) {
   float values[7];
   BufferRow(k, values);
-  for (int c = 0; c < 7; ++c) ObjectBuffer[c][row] = values[c];
+  for (int column = 0; column < 7; ++column) ObjectBuffer[column][row] = values[column];
 }
 
 // Recolours every object by its state and copies the stored ones into the buffer rows that

@@ -90,8 +90,8 @@ int16_t ScanRow(int16_t y, uint8_t* stack, uint16_t capacity) {
   if (FoundCount >= LastImageLimit()) return 1;
   const uint8_t* row = ImageFrame + kFrameSize * y;
   for (int16_t x = WorkWindow.left + 1; x < WorkWindow.right; ++x) {
-    uint8_t v = row[x];
-    if (v != BgrLvl && v < kFirstProcessedLevel && TraceContour(x, y, FoundCount) &&
+    const uint8_t level = row[x];
+    if (level != BgrLvl && level < kFirstProcessedLevel && TraceContour(x, y, FoundCount) &&
         FillObject(stack, capacity))
       return 1;
   }
