@@ -1,8 +1,9 @@
 // The outline tracer: the left-hand rule from pixel to pixel of a 4-connected region.
+#include "objects/contour.h"
+
 #include <algorithm>
 
 #include "objects/objectdata.h"
-#include "objects/segment.h"
 #include "objects/settings.h"
 #include "shell/imageframe.h"
 #include "shell/workwindow.h"

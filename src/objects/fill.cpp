@@ -1,12 +1,14 @@
 // The depth-first fills: an explicit stack of direction bytes, the pixels themselves as the
 // visited marks, and the swap file for a path longer than the stack.
+#include "objects/fill.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
 
 #include "objects/features.h"
 #include "objects/objectdata.h"
-#include "objects/segment.h"
+#include "objects/swapfile.h"
 #include "platform/cp866.h"
 #include "platform/farheap.h"
 #include "shell/imageframe.h"

@@ -7,6 +7,8 @@
 #include "objects/objectbuffer.h"
 #include "objects/objectdata.h"
 #include "objects/settings.h"
+#include "objects/settings_editor.h"
+#include "objects/settings_files.h"
 #include "shell/help.h"
 
 namespace zu {

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "objects/features.h"
+#include "objects/fill.h"
 #include "objects/objectdata.h"
-#include "objects/segment.h"
 #include "objects/settings.h"
 #include "platform/cp866.h"
 #include "platform/graphics.h"

@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 
+#include "objects/fill.h"
 #include "objects/limits.h"
 #include "objects/objectbuffer.h"
 #include "objects/objectdata.h"
-#include "objects/segment.h"
 #include "objects/viewdrawing.h"
 #include "platform/graphics.h"
 #include "shell/help.h"

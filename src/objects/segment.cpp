@@ -2,7 +2,9 @@
 // the WorkWindow, and the limits applied to what was found.
 #include "objects/segment.h"
 
+#include "objects/contour.h"
 #include "objects/features.h"
+#include "objects/fill.h"
 #include "objects/limits.h"
 #include "objects/objectdata.h"
 #include "objects/settings.h"

@@ -1,8 +1,11 @@
 // The settings editor: every key and value of a table in a centred panel, one field at a time.
+#include "objects/settings_editor.h"
+
 #include <cstdio>
 #include <cstring>
 
 #include "objects/settings.h"
+#include "objects/settings_files.h"
 #include "platform/graphics.h"
 #include "shell/help.h"
 #include "ui/dialogs.h"

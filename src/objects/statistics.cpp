@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "objects/distributionplot.h"
 #include "objects/features.h"
 #include "objects/objectdata.h"
 #include "objects/settings.h"

@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
+#include "objects/contour.h"
 #include "objects/features.h"
 #include "objects/objectdata.h"
-#include "objects/segment.h"
 #include "platform/graphics.h"
 #include "shell/workwindow.h"
 #include "ui/furniture.h"

@@ -1,9 +1,10 @@
 // The automatic binarization threshold: the background peak of the smoothed histogram and its
 // half-width on the side away from the objects, offset by ThrOfs half-widths.
+#include "pointops/autothreshold.h"
+
 #include <cmath>
 
 #include "objects/settings.h"
-#include "pointops/binarize.h"
 
 namespace zu {
 

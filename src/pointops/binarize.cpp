@@ -6,8 +6,10 @@
 #include <cstring>
 
 #include "objects/settings.h"
+#include "objects/settings_files.h"
 #include "platform/cp866.h"
 #include "platform/graphics.h"
+#include "pointops/autothreshold.h"
 #include "pointops/binaryplane.h"
 #include "pointops/histogram.h"
 #include "shell/help.h"

@@ -1,8 +1,9 @@
 // Spatial sampling of the whole frame: one pixel per square block, repeated over the block.
+#include "pointops/sample.h"
+
 #include <algorithm>
 #include <cstring>
 
-#include "pointops/transform.h"
 #include "shell/imageframe.h"
 #include "ui/progressdial.h"
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "objects/settings.h"
+#include "objects/settings_files.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "shell/exitscreen.h"

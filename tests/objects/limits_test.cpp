@@ -6,6 +6,7 @@
 #include "objects/limits.h"
 #include "objects/objectdata.h"
 #include "objects/settings.h"
+#include "objects/settings_files.h"
 #include "objview_fixture.h"
 #include "shell/help.h"
 
