@@ -8,7 +8,7 @@
 #include "objects/settings_files.h"
 #include "platform/graphics.h"
 #include "shell/help.h"
-#include "ui/dialogs.h"
+#include "ui/editline.h"
 #include "ui/furniture.h"
 #include "ui/layout.h"
 

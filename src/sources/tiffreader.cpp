@@ -1,4 +1,6 @@
 // ReadTiff: little-endian, uncompressed, one sample of 8 or 1 bits, at most 512 × 512 pixels.
+#include "sources/tiffreader.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include "platform/files.h"
 #include "pointops/binaryplane.h"
 #include "shell/workwindow.h"
-#include "sources/tiff.h"
 #include "sources/tiffformat.h"
 
 namespace zu {

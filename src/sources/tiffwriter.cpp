@@ -1,5 +1,7 @@
 // WriteTiff: the WorkWindow as one strip behind a fixed 86-byte header, 8-bit, or 1-bit from
 // the BinaryPlane while one exists.
+#include "sources/tiffwriter.h"
+
 #include <sys/uio.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include "platform/files.h"
 #include "pointops/binaryplane.h"
 #include "shell/workwindow.h"
-#include "sources/tiff.h"
 #include "sources/tiffformat.h"
 
 namespace zu {

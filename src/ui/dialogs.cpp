@@ -6,6 +6,7 @@
 
 #include "platform/graphics.h"
 #include "shell/imageframe.h"
+#include "ui/editline.h"
 #include "ui/floordiv.h"
 #include "ui/furniture.h"
 #include "ui/layout.h"

@@ -1,11 +1,11 @@
-// EditLine: the one-line field editor of the input dialog, the parameter editor and the
-// file selector (declared in ui/dialogs.h).
+// EditLine: the cells of the field, the cursor, insert and overwrite, and the keys it hands back.
+#include "ui/editline.h"
+
 #include <cstring>
 
 #include "platform/graphics.h"
 #include "shell/help.h"
 #include "shell/keys.h"
-#include "ui/dialogs.h"
 #include "ui/furniture.h"
 #include "ui/layout.h"
 

@@ -14,7 +14,7 @@
 #include "platform/graphics.h"
 #include "shell/help.h"
 #include "shell/keys.h"
-#include "ui/dialogs.h"
+#include "ui/editline.h"
 #include "ui/furniture.h"
 #include "ui/layout.h"
 #include "ui/messagebox.h"

@@ -1,4 +1,5 @@
 #include "ui/dialogs.h"
+#include "ui/editline.h"
 
 #include <string>
 #include <vector>
