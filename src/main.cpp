@@ -170,6 +170,8 @@ int main(int argc, char** argv) {
   if (window != nullptr) zu::SetBackend(window.get());
   else StartHeadless(options);
 
+  // The 8 × 8 font belongs to the machine, like the backend: read before the program draws
+  // anything, and without it there is nothing to show.
   std::string error;
   if (!zu::LoadFont(zu::DefaultFontPath(), error)) {
     std::fprintf(stderr, "zu: %s\n", error.c_str());

@@ -1,9 +1,10 @@
 // The distribution chart: bins as raised bars over a dotted grid, labelled on both axes.
+#include "objects/distributionplot.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "objects/statistics.h"
 #include "platform/graphics.h"
 #include "shell/imageframe.h"
 #include "ui/furniture.h"

@@ -1,11 +1,12 @@
 // The ObjectBuffer rows of the last image, the object status panel, the reset for a new image
 // and the deletion command.
+#include "objects/objectbuffer.h"
+
 #include <cstdio>
 
 #include "objects/features.h"
-#include "objects/objectbuffer.h"
+#include "objects/fill.h"
 #include "objects/objectdata.h"
-#include "objects/segment.h"
 #include "objects/settings.h"
 #include "platform/cp866.h"
 #include "platform/graphics.h"
@@ -26,7 +27,7 @@ namespace {
 void WriteBufferRow(int16_t row, int16_t k) {
   float values[7];
   BufferRow(k, values);
-  for (int c = 0; c < 7; ++c) ObjectBuffer[c][row] = values[c];
+  for (int column = 0; column < 7; ++column) ObjectBuffer[column][row] = values[column];
 }
 
 // Recolours every object by its state and copies the stored ones into the buffer rows that

@@ -1,12 +1,15 @@
 // The settings editor: every key and value of a table in a centred panel, one field at a time.
+#include "objects/settings_editor.h"
+
 #include <cstdio>
 #include <cstring>
 
 #include "objects/settings.h"
+#include "objects/settings_files.h"
 #include "platform/graphics.h"
 #include "platform/keycodes.h"
 #include "shell/help.h"
-#include "ui/dialogs.h"
+#include "ui/editline.h"
 #include "ui/furniture.h"
 #include "ui/layout.h"
 

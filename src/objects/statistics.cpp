@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "objects/distributionplot.h"
 #include "objects/features.h"
 #include "objects/objectdata.h"
 #include "objects/settings.h"
@@ -79,8 +80,8 @@ Summary Summarize(const float* values, int16_t n) {
   s.mean = static_cast<float>(double(sum) / n);
   float squares = 0;
   for (int16_t i = 0; i < n; ++i) {
-    const double d = double(values[i]) - s.mean;
-    squares = static_cast<float>(squares + d * d);
+    const double offset = double(values[i]) - s.mean;
+    squares = static_cast<float>(squares + offset * offset);
   }
   s.deviation = static_cast<float>(std::sqrt(double(squares) / (n - 1)));
   s.smallest = s.largest = values[0];

@@ -1,10 +1,11 @@
 // What the object view draws: the cursor cross, an object's outline and the feature panel.
+#include "objects/viewdrawing.h"
+
 #include <cstdio>
 
+#include "objects/contour.h"
 #include "objects/features.h"
-#include "objects/objectbuffer.h"
 #include "objects/objectdata.h"
-#include "objects/segment.h"
 #include "platform/graphics.h"
 #include "shell/workwindow.h"
 #include "ui/furniture.h"

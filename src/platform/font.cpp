@@ -1,3 +1,4 @@
+// Reading the PSF font file into the 256 glyphs of 8 × 8 pixels.
 #include "platform/font.h"
 
 #include <zlib.h>
@@ -12,7 +13,6 @@ namespace zu {
 namespace {
 
 uint8_t glyphs[256][8];
-bool loaded = false;
 
 // The whole file, inflated when it is gzip-compressed (zlib reads plain files as they are).
 bool ReadWhole(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
@@ -81,11 +81,8 @@ bool LoadFont(const std::string& path, std::string& error) {
     return false;
   }
   std::memcpy(glyphs, table, sizeof glyphs);
-  loaded = true;
   return true;
 }
-
-bool FontLoaded() { return loaded; }
 
 const uint8_t* Glyph(uint8_t ch) { return glyphs[ch]; }
 

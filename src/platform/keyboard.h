@@ -11,7 +11,6 @@ int getch();   // waits (poll point); returns one byte 0 … 255
 
 // Backends feed the queue.
 void PushKeyByte(uint8_t byte);
-void PushExtendedKey(uint8_t scan);
 bool KeyQueueEmpty();
 // How often kbhit found the queue empty or getch had to wait (for input pacing).
 unsigned KeyboardIdleChecks();

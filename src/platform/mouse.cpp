@@ -1,3 +1,4 @@
+// The mouse driver's state: presence, buttons, and the motion counters cleared by each read.
 #include "platform/mouse.h"
 
 #include "platform/backend.h"

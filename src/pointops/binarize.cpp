@@ -6,10 +6,12 @@
 #include <cstring>
 
 #include "objects/settings.h"
+#include "objects/settings_files.h"
 #include "platform/cp866.h"
 #include "platform/graphics.h"
 #include "platform/keycodes.h"
 #include "platform/mouse.h"
+#include "pointops/autothreshold.h"
 #include "pointops/binaryplane.h"
 #include "pointops/histogram.h"
 #include "shell/help.h"
@@ -28,9 +30,9 @@ namespace {
 
 constexpr int kCursorColor = kDarkGrey;
 
-void WriteThreshold(int16_t c) {
+void WriteThreshold(int16_t threshold) {
   char text[8];
-  std::snprintf(text, sizeof text, "%d", c);
+  std::snprintf(text, sizeof text, "%d", threshold);
   setcolor(TextColor);
   outtextxy((InfoPanelRect.left + InfoPanelRect.right) >> 1, InfoPanelRect.top >> 1, text);
 }
@@ -46,16 +48,16 @@ void DrawCursor(int16_t level) {
 }
 
 // Below the threshold black, from it up the adapter's dark grey.
-void PreviewThreshold(int16_t c) {
-  for (int v = 0; v < 256; ++v) GreyLut[v] = v < c ? kBlack : kDarkGrey;
+void PreviewThreshold(int16_t threshold) {
+  for (int level = 0; level < 256; ++level) GreyLut[level] = level < threshold ? kBlack : kDarkGrey;
 }
 
 // Moves the cursor until Enter or Esc (or their mouse buttons); returns the key that ended it.
-int16_t MoveCursor(int16_t& c) {
-  const Rect& p = InfoPanelRect;
+int16_t MoveCursor(int16_t& threshold) {
+  const Rect& panel = InfoPanelRect;
   const Rect& w = WorkWindow;
   bool drawn = false;
-  int16_t d = 0, key;
+  int16_t drawnThreshold = 0, key;
   SelectCursorPen();
   do {
     key = ClickOrKey();
@@ -66,27 +68,28 @@ int16_t MoveCursor(int16_t& c) {
         ShowHelp(kBinarizeHelp);
         SelectCursorPen();
         break;
-      case kScanHome: case kScanUp: c -= 16; break;
-      case kScanEnd: case kScanDown: c += 16; break;
-      case kScanLeft: c -= 1; break;
-      case kScanRight: c += 1; break;
+      case kScanHome: case kScanUp: threshold -= 16; break;
+      case kScanEnd: case kScanDown: threshold += 16; break;
+      case kScanLeft: threshold -= 1; break;
+      case kScanRight: threshold += 1; break;
       default: break;
     }
     // Two mickeys make one grey level; the odd one is carried.
-    c += MouseDX >> 1;
+    threshold += MouseDX >> 1;
     MouseDX &= 1;
-    c = c < 0 ? 0 : c > 255 ? 255 : c;
-    if (!drawn || c != d) {
+    threshold = threshold < 0 ? 0 : threshold > 255 ? 255 : threshold;
+    if (!drawn || threshold != drawnThreshold) {
       RedisplayPending = 8;
-      BinThreshold = c;
-      PreviewThreshold(c);
-      if (drawn) DrawCursor(d);
-      DrawCursor(c);
-      d = c;
+      BinThreshold = threshold;
+      PreviewThreshold(threshold);
+      if (drawn) DrawCursor(drawnThreshold);
+      DrawCursor(threshold);
+      drawnThreshold = threshold;
       drawn = true;
       setfillstyle(SOLID_FILL, FaceColor);
-      bar(p.left + 4 * CharWidth, CharHeight, p.right - 4 * CharWidth, p.top - CharHeight);
-      WriteThreshold(c);
+      bar(panel.left + 4 * CharWidth, CharHeight, panel.right - 4 * CharWidth,
+          panel.top - CharHeight);
+      WriteThreshold(threshold);
       // The text colour must not become the cursor's: an exclusive-or line in colour 0 would
       // leave the old cursor on the panel.
       setcolor(kCursorColor);
@@ -98,10 +101,10 @@ int16_t MoveCursor(int16_t& c) {
   return key;
 }
 
-void PackFrame(int16_t c) {
+void PackFrame(int16_t threshold) {
   ProgressDial(0, kFrameSize);
   for (int16_t row = 0; row < kFrameSize; row += 32) {
-    PackBand(row, static_cast<uint8_t>(c), 255);
+    PackBand(row, static_cast<uint8_t>(threshold), 255);
     ProgressDial(row + 32, kFrameSize);
   }
 }
@@ -116,19 +119,19 @@ int16_t BinarizeCommand() {
   uint8_t savedLut[256];
   std::memcpy(savedLut, GreyLut, sizeof savedLut);
   MouseDX = 0;
-  int16_t c = BinThreshold;
+  int16_t threshold = BinThreshold;
 
   ClearInfoPanel();
   setwritemode(COPY_PUT);
   DrawHistogram(WindowHistogram, ComputeWindowHistogram(WindowHistogram));
   int16_t peak = 0, halfWidth = 1;
-  if (ThrOfs != 0) c = AutoThreshold(WindowHistogram, peak, halfWidth);
+  if (ThrOfs != 0) threshold = AutoThreshold(WindowHistogram, peak, halfWidth);
 
   DrawInfoStrip();
   settextjustify(CENTER_TEXT, CENTER_TEXT);
-  WriteThreshold(c);
+  WriteThreshold(threshold);
 
-  const int16_t key = MoveCursor(c);
+  const int16_t key = MoveCursor(threshold);
   const Rect& w = WorkWindow;
   if (key == kEnterKey && RedisplayPending != 0) ShowImage(w.left, w.top, w.right, w.bottom);
   CloseInfoPanel();
@@ -140,11 +143,11 @@ int16_t BinarizeCommand() {
   }
   if (ThrOfs != 0) {
     // The offset that would have proposed the accepted threshold on this histogram.
-    const int16_t distance = BgrLvl != 0 ? peak - c : c - peak;
+    const int16_t distance = BgrLvl != 0 ? peak - threshold : threshold - peak;
     ThrOfs = static_cast<float>(double(distance) / halfWidth);
     WriteSettingsFile(ParamTable);
   }
-  PackFrame(c);
+  PackFrame(threshold);
   return 0;
 }
 

@@ -19,14 +19,14 @@ namespace zu {
 int16_t ContrastLow = 0, ContrastHigh = 255;
 
 void BuildContrastLut(int16_t low, int16_t high) {
-  for (int16_t v = 0; v < 256; ++v) {
-    if (v < low)
-      GreyLut[v] = kGreyRamp;
-    else if (v < high)
-      GreyLut[v] = static_cast<uint8_t>(kGreyRamp + int16_t((v - low) * kRampLength) /
-                                                       int16_t(high - low));
+  for (int16_t level = 0; level < 256; ++level) {
+    if (level < low)
+      GreyLut[level] = kGreyRamp;
+    else if (level < high)
+      GreyLut[level] = static_cast<uint8_t>(kGreyRamp + int16_t((level - low) * kRampLength) /
+                                                           int16_t(high - low));
     else
-      GreyLut[v] = kGreyRamp + kRampLength - 1;
+      GreyLut[level] = kGreyRamp + kRampLength - 1;
   }
 }
 
@@ -74,11 +74,11 @@ void ApplyKey(int16_t key) {
 // Sideways motion shifts both levels, vertical motion widens or narrows the range; the
 // remainders below one step are carried.
 void ApplyMouse() {
-  const int16_t mx = MouseDX, my = MouseDY;
-  ContrastHigh += (mx >> 1) + (my >> 2);
-  ContrastLow += (mx >> 1) - (my >> 2);
-  MouseDX = mx & 1;
-  MouseDY = my & 3;
+  const int16_t sideways = MouseDX, vertical = MouseDY;
+  ContrastHigh += (sideways >> 1) + (vertical >> 2);
+  ContrastLow += (sideways >> 1) - (vertical >> 2);
+  MouseDX = sideways & 1;
+  MouseDY = vertical & 3;
 }
 
 // Each level on its own first, then crossed levels meet in the middle.
@@ -93,7 +93,7 @@ void ClampLevels() {
 }  // namespace
 
 void ContrastCommand() {
-  const Rect& p = InfoPanelRect;
+  const Rect& panel = InfoPanelRect;
   const Rect& w = WorkWindow;
   MouseDX = MouseDY = 0;
   int16_t previousHigh = 0, previousLow = ContrastLow;
@@ -119,7 +119,7 @@ void ContrastCommand() {
       previousLow = ContrastLow;
       DrawMarker(ContrastHigh, ContrastLow, HighlightColor);
       setfillstyle(SOLID_FILL, FaceColor);
-      bar(p.left + CharWidth, CharHeight, p.right - CharWidth, p.top - CharHeight);
+      bar(panel.left + CharWidth, CharHeight, panel.right - CharWidth, panel.top - CharHeight);
       WriteLevels();
     }
     if (GetKey(1) == 0 && RedisplayPending != 0) ShowImage(w.left, w.top, w.right, w.bottom);

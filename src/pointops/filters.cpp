@@ -9,6 +9,8 @@
 #include "platform/cp866.h"
 #include "platform/farheap.h"
 #include "pointops/decimal.h"
+#include "pointops/equalize.h"
+#include "pointops/suppress.h"
 #include "shell/help.h"
 #include "ui/dialogs.h"
 #include "ui/messagebox.h"

@@ -16,8 +16,8 @@
 #include "platform/cp866.h"
 #include "platform/files.h"
 #include "shell/imageframe.h"
-#include "sources/loadsave.h"
-#include "sources/tiff.h"
+#include "sources/tiffmessages.h"
+#include "sources/tiffreader.h"
 #include "ui/messagebox.h"
 
 namespace zu {

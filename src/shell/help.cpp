@@ -34,12 +34,6 @@ constexpr long kLargestOffset = 32767;
 // indexed from its beginning only (a topic running past it is too long to be named anyway).
 constexpr long kIndexedBytes = 2 * (kLargestOffset + 1);
 
-FILE* OpenHelpFile(const char* fileName) {
-  if (FILE* f = OpenFile(fileName, "rb")) return f;
-  std::string installed = std::string(ZU_ASSET_DIR) + "/" + HostPath(fileName);
-  return std::fopen(installed.c_str(), "rb");
-}
-
 bool IsBreak(uint8_t c) { return c == '\r' || c == '\n'; }
 
 // The topic number after "#": the bytes up to the first one of code 47 or less, read as "%i"
@@ -168,7 +162,7 @@ void LoadHelpIndex(const char* fileName) {
     HelpLengths[i] = 0;
   }
   if (HelpFile != nullptr) std::fclose(HelpFile);
-  HelpFile = OpenHelpFile(fileName);
+  HelpFile = OpenFileOrInstalled(fileName, "rb");
   if (HelpFile == nullptr) return;
   long size = std::min(FileLength(HelpFile), kIndexedBytes);
   if (size <= 0) return;

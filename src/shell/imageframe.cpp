@@ -1,3 +1,5 @@
+// The frame's allocation, the grey and overlay forms of GreyLut, the palette and the scaled
+// drawing of the frame into the image area.
 #include "shell/imageframe.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// GetKey with its hot keys, macro recording and playback, and PollMouse's clicks and motion sums.
 #include "shell/keys.h"
 
 #include <algorithm>

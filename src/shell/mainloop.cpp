@@ -5,7 +5,9 @@
 #include <array>
 #include <cstddef>
 
+#include "objects/limits.h"
 #include "objects/objectbuffer.h"
+#include "objects/objectview.h"
 #include "objects/segment.h"
 #include "objects/statistics.h"
 #include "platform/cp866.h"

@@ -25,9 +25,9 @@ namespace {
 constexpr int kDeepest = 6;
 constexpr Rect kWholeFrame = {0, 0, 511, 511};
 
-// The candidate covers columns h … h + s and rows g … g + s of the frame.
+// The candidate covers columns left … left + span and rows top … top + span of the frame.
 struct Candidate {
-  int h, g, s;
+  int left, top, span;
   bool operator==(const Candidate&) const = default;
 };
 
@@ -52,11 +52,11 @@ void RedrawWorkWindow() {
 void KeepInside(Candidate& c) {
   const Rect& w = WorkWindow;
   int largest = std::min(w.right - w.left, w.bottom - w.top) - 1;
-  if (c.s > largest) c.s = largest;
-  if (c.h > w.right - c.s - 1) c.h = w.right - c.s - 1;
-  if (c.h < w.left) c.h = w.left;
-  if (c.g > w.bottom - c.s - 1) c.g = w.bottom - c.s - 1;
-  if (c.g < w.top) c.g = w.top;
+  if (c.span > largest) c.span = largest;
+  if (c.left > w.right - c.span - 1) c.left = w.right - c.span - 1;
+  if (c.left < w.left) c.left = w.left;
+  if (c.top > w.bottom - c.span - 1) c.top = w.bottom - c.span - 1;
+  if (c.top < w.top) c.top = w.top;
 }
 
 // Frame positions are scaled from the window's extent onto the image area's.
@@ -70,10 +70,10 @@ constexpr int kFrameColor = kGreyRamp ^ kYellowRamp;
 
 // Drawn in exclusive-or: yellow over the picture, gone when drawn again.
 void DrawFrame(const Candidate& c) {
-  const int x1 = ScreenColumnOf(c.h);
-  const int y1 = ScreenRowOf(c.g);
-  const int x2 = ScreenColumnOf(c.h + c.s + 1) - 1;
-  const int y2 = ScreenRowOf(c.g + c.s + 1) - 1;
+  const int x1 = ScreenColumnOf(c.left);
+  const int y1 = ScreenRowOf(c.top);
+  const int x2 = ScreenColumnOf(c.left + c.span + 1) - 1;
+  const int y2 = ScreenRowOf(c.top + c.span + 1) - 1;
   setwritemode(XOR_PUT);
   setlinestyle(SOLID_LINE, 0, 1);
   setcolor(kFrameColor);
@@ -93,23 +93,23 @@ void ShowCandidate(Selection& sel) {
   sel.drawn = sel.candidate;
   sel.frameShown = true;
   const Candidate& c = sel.candidate;
-  ShowWindowStatus(static_cast<int16_t>(c.h), static_cast<int16_t>(c.g),
-                   static_cast<int16_t>(c.s + 1), static_cast<int16_t>(c.s + 1), 0);
+  ShowWindowStatus(static_cast<int16_t>(c.left), static_cast<int16_t>(c.top),
+                   static_cast<int16_t>(c.span + 1), static_cast<int16_t>(c.span + 1), 0);
 }
 
 // Enter or a left click: the candidate becomes the working window when it is at least
 // 8 pixels across and the stack has room for the window it replaces.
 bool Accept(const Candidate& c) {
-  if (c.s < 7 || PushWindow() == 0) return false;
-  WorkWindow = Rect{static_cast<int16_t>(c.h), static_cast<int16_t>(c.g),
-                    static_cast<int16_t>(c.h + c.s), static_cast<int16_t>(c.g + c.s)};
+  if (c.span < 7 || PushWindow() == 0) return false;
+  WorkWindow = Rect{static_cast<int16_t>(c.left), static_cast<int16_t>(c.top),
+                    static_cast<int16_t>(c.left + c.span), static_cast<int16_t>(c.top + c.span)};
   RedrawWorkWindow();
   return true;
 }
 
 void Move(Candidate& c, int dx, int dy) {
-  c.h += dx;
-  c.g += dy;
+  c.left += dx;
+  c.top += dy;
 }
 
 // Mouse motion of a pass without input: moves the candidate, or grows and shrinks it about
@@ -117,15 +117,15 @@ void Move(Candidate& c, int dx, int dy) {
 void ApplyMotion(Selection& sel) {
   Candidate& c = sel.candidate;
   if (sel.resizing) {
-    int u = MouseDX + MouseDY;
-    int previous = c.s;
-    c.s += 2 * u;
-    if (c.s < 3) {
-      c.s = 3;
-      u = -((previous - 3) / 2);
+    int growth = MouseDX + MouseDY;  // on each side
+    int previous = c.span;
+    c.span += 2 * growth;
+    if (c.span < 3) {
+      c.span = 3;
+      growth = -((previous - 3) / 2);
     }
-    c.h -= u;
-    c.g -= u;
+    c.left -= growth;
+    c.top -= growth;
   } else {
     Move(c, MouseDX, MouseDY);
   }
@@ -155,14 +155,14 @@ bool MoveByKey(Candidate& c, int key) {
 
 void RunSelection(Candidate start);
 
-Step Act(Selection& sel, int c) {
-  Candidate& cand = sel.candidate;
-  switch (c) {
+Step Act(Selection& sel, int key) {
+  Candidate& candidate = sel.candidate;
+  switch (key) {
     case kLeftButton:
     case kEnterKey:
-      return Accept(cand) ? Step::End : Step::Continue;
+      return Accept(candidate) ? Step::End : Step::Continue;
     case kScanInsert:
-      if (!Accept(cand)) return Step::Continue;
+      if (!Accept(candidate)) return Step::Continue;
       SelectWorkWindow(1);
       return Step::End;
     case kRightButton:
@@ -183,17 +183,18 @@ Step Act(Selection& sel, int c) {
       return Step::Continue;
     case '+':
     case kScanCtrlRight:
-      cand = {cand.h - 1, cand.g - 1, cand.s + 2};
+      candidate = {candidate.left - 1, candidate.top - 1, candidate.span + 2};
       return Step::Continue;
     case '-':
     case kScanCtrlLeft:
-      if (cand.s > 4) cand = {cand.h + 1, cand.g + 1, cand.s - 2};
+      if (candidate.span > 4)
+        candidate = {candidate.left + 1, candidate.top + 1, candidate.span - 2};
       return Step::Continue;
     case kScanF1:
       ShowHelp(kWorkWindowHelp);
       return Step::Continue;
     default:
-      MoveByKey(cand, c);
+      MoveByKey(candidate, key);
       return Step::Continue;
   }
 }
@@ -206,11 +207,11 @@ void RunSelection(Candidate start) {
   for (;;) {
     KeepInside(sel.candidate);
     ShowCandidate(sel);
-    int c = PollMouse(0);
-    if (kbhit()) c = getch();
-    c &= 0xFF;
-    if (Act(sel, c) == Step::End) return;
-    if (c == 0) ApplyMotion(sel);
+    int key = PollMouse(0);
+    if (kbhit()) key = getch();
+    key &= 0xFF;
+    if (Act(sel, key) == Step::End) return;
+    if (key == 0) ApplyMotion(sel);
   }
 }
 
@@ -272,16 +273,17 @@ int16_t SelectWorkWindow(int16_t mode) {
       return 1;
     case 1: {
       if (w.right - w.left < 6 || w.bottom - w.top < 6) return 0;
-      int s = (w.right - w.left) / 2;
-      RunSelection(Candidate{w.left + s / 2, w.top + s / 2, s});
+      int span = (w.right - w.left) / 2;
+      RunSelection(Candidate{w.left + span / 2, w.top + span / 2, span});
       return 1;
     }
     case -1: {
       if (WindowStack.depth == 0) return 0;
-      Rect left = WorkWindow;
+      const Rect steppedOutOf = WorkWindow;
       PopWindow();
       RedrawWorkWindow();
-      RunSelection(Candidate{left.left, left.top, left.right - left.left});
+      RunSelection(Candidate{steppedOutOf.left, steppedOutOf.top,
+                             steppedOutOf.right - steppedOutOf.left});
       return 1;
     }
     default:

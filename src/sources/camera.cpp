@@ -1,3 +1,4 @@
+// The camera roles, the probe and the camera command.
 #include "sources/camera.h"
 
 namespace zu {

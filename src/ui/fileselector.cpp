@@ -16,9 +16,8 @@
 #include "platform/mouse.h"
 #include "shell/help.h"
 #include "shell/keys.h"
-#include "ui/dialogs.h"
+#include "ui/editline.h"
 #include "ui/furniture.h"
-#include "ui/hostnames.h"
 #include "ui/layout.h"
 #include "ui/messagebox.h"
 #include "ui/selectorlist.h"
@@ -36,12 +35,12 @@ constexpr int kPageRows = 12;
 
 enum class LoopEnd { kCancel, kChoose, kPathLine };
 
-int Selected(const SelectorView& v) { return v.top + v.cur; }
+int Selected(const SelectorView& v) { return v.top + v.highlight; }
 
 // One entry left or right, not past the ends of the row.
 int WithinRow(const SelectorView& v, int index, int step) {
-  const int column = index % v.g.columns + step;
-  return column >= 0 && column < v.g.columns ? index + step : index;
+  const int column = index % v.grid.columns + step;
+  return column >= 0 && column < v.grid.columns ? index + step : index;
 }
 
 std::string CurrentDirectoryLine() {
@@ -78,14 +77,14 @@ bool CopyResult(const std::string& path, char* result, int resultSize) {
 LoopEnd EditPathLine(const SelectorView& v, std::string& line) {
   HelpContext = kPathLineHelp;
   const PathParts parts = SplitPath(line);
-  const std::string start = line.size() <= static_cast<std::size_t>(v.g.pathLength)
+  const std::string start = line.size() <= static_cast<std::size_t>(v.grid.pathLength)
                                 ? line
                                 : parts.name + parts.ext;
   char text[kEditLineCapacity + 1] = {};
   std::strncpy(text, start.c_str(), kEditLineCapacity);
-  ClearPathLine(v.g);
+  ClearPathLine(v.grid);
   int16_t cursorWord = -1;
-  if (EditLine(v.g.pathX, v.g.pathY, &cursorWord, text, v.g.pathLength) == kEscKey)
+  if (EditLine(v.grid.pathX, v.grid.pathY, &cursorWord, text, v.grid.pathLength) == kEscKey)
     return LoopEnd::kCancel;
   line = text;
   return LoopEnd::kPathLine;
@@ -98,21 +97,21 @@ void DeleteHighlighted(const SelectorView& v) {
 }
 
 LoopEnd RunKeyLoop(SelectorView& v, std::string& line) {
-  const int columns = v.g.columns;
+  const int columns = v.grid.columns;
   bool prefixRead = false;  // the last key byte taken was the 0 before a scan code
   for (;;) {
     bool keyTaken = false;
-    const uint8_t c = static_cast<uint8_t>(ClickOrKey(&keyTaken));
+    const uint8_t key = static_cast<uint8_t>(ClickOrKey(&keyTaken));
     int target = Selected(v);
     target += TakeMotion(MouseDY, kMickeysPerRow) * columns;
     if (const int step = TakeMotion(MouseDX, kMickeysPerColumn)) target = WithinRow(v, target, step);
     bool scanCode = false;
     if (keyTaken) {
       scanCode = prefixRead;
-      prefixRead = c == kExtendedPrefix;
+      prefixRead = key == kExtendedPrefix;
     }
-    if (NothingToChoose(*v.list) && c != kEscKey) return EditPathLine(v, line);
-    switch (c) {
+    if (NothingToChoose(*v.list) && key != kEscKey) return EditPathLine(v, line);
+    switch (key) {
       case kNothing: break;
       case kLeftButton:
       case kEnterKey:
@@ -199,14 +198,14 @@ int16_t FileSelector(const char* pattern, char* result, int resultSize) {
   if (!AllocEntryList(list)) return 1;
   std::error_code ec;
   const fs::path start = fs::current_path(ec);
-  const Rect& s = SelectorRect;
+  const Rect& box = SelectorRect;
   const int16_t parked = static_cast<int16_t>(getmaxy() + 1);
-  MoveScreenRect(s.left, s.top, s.right, s.bottom, s.left, parked);
+  MoveScreenRect(box.left, box.top, box.right, box.bottom, box.left, parked);
 
   const int16_t outcome = Browse(pattern, result, resultSize, list);
 
-  MoveScreenRect(s.left, parked, s.right, static_cast<int16_t>(parked + s.bottom - s.top), s.left,
-                 s.top);
+  MoveScreenRect(box.left, parked, box.right, static_cast<int16_t>(parked + box.bottom - box.top),
+                 box.left, box.top);
   FreeEntryList(list);
   fs::current_path(start, ec);
   return outcome;

@@ -1,3 +1,4 @@
+// Bevels, panels, the row-by-row screen move, the dialog face, the plain pen and saved rectangles.
 #include "ui/furniture.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Menu: the boxes, the highlight moved by keys and mouse motion, the press animation, the choice.
 #include "ui/menu.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The progress dial: a clock face whose hand sweeps a green sector as the work advances.
 #include "ui/progressdial.h"
 
 #include <array>

@@ -3,9 +3,10 @@
 #include <functional>
 #include <numbers>
 
-#include "objects/objectbuffer.h"
+#include "objects/limits.h"
 #include "objects/objectdata.h"
 #include "objects/settings.h"
+#include "objects/settings_files.h"
 #include "objview_fixture.h"
 #include "shell/help.h"
 

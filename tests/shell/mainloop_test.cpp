@@ -8,7 +8,6 @@
 #include "shell/help.h"
 #include "shell/imageframe.h"
 #include "shell/mainloop.h"
-#include "shell/startup.h"
 #include "shell/workwindow.h"
 #include "sources/camera.h"
 #include "sources/netcamera.h"

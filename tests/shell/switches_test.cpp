@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/cp866.h"
-#include "shell/startup.h"
 #include "shell/switches.h"
 #include "sources/camera.h"
 #include "sources/netcamera.h"

@@ -1,3 +1,4 @@
+// The script's key names, button names and event lines, and the reading of a script file.
 #include "platform/headless/script.h"
 
 #include <cerrno>

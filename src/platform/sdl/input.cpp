@@ -1,3 +1,4 @@
+// Window events to console key bytes and mouse driver input, and the mouse taken and let go.
 #include "platform/sdl/input.h"
 
 #include "platform/backend.h"

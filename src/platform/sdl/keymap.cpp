@@ -1,3 +1,4 @@
+// The table of the window's keys and the console bytes each gives, plain and with Ctrl.
 #include "platform/sdl/keymap.h"
 
 #include "platform/cp866.h"
