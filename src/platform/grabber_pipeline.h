@@ -1,0 +1,26 @@
+// The GStreamer pipelines behind the grabbers: one per picture format, started on first use
+// and kept, each delivering 512 × 512 pictures of the centre square of its source.
+#pragma once
+
+#include <cstdint>
+
+namespace zu {
+
+inline constexpr int kPictureSide = 512;
+
+enum class PictureFormat { Grey, Bgr };
+
+// A picture taken from a pipeline: kPictureSide rows of pixels, row 0 at the top, `stride`
+// bytes apart, valid until it is released.
+struct HeldPicture {
+  const uint8_t* pixels = nullptr;
+  int stride = 0;
+};
+
+bool PipelineConfigured(PictureFormat format);
+// Starts the pipeline when it has not run yet and waits (bounded) for its next picture. False
+// when there is none; a source that failed then leaves its fault to be taken.
+bool TakePicture(PictureFormat format, HeldPicture& picture);
+void ReleasePicture(PictureFormat format);
+
+}  // namespace zu
