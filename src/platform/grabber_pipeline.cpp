@@ -5,6 +5,7 @@
 #include <gst/video/video.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -22,6 +23,8 @@ constexpr GstClockTime kNextPictureWait = 3 * GST_SECOND;
 // How often a wait for a picture looks at the pipeline's messages for an error.
 constexpr GstClockTime kErrorLookEvery = 20 * GST_MSECOND;
 constexpr const char* kSinkName = "zu_grab";
+constexpr const char* kInputName = "zu_input";
+constexpr const char* kCarriedName = "zu_carried";
 
 struct Pipeline {
   const char* sourceVariable;
@@ -39,16 +42,41 @@ GrabberFaultReport pendingFault;
 
 Pipeline& PipelineOf(PictureFormat format) { return pipelines[static_cast<int>(format)]; }
 
-// The centre square of the source's picture, scaled, never stretched. Grey is the luma of the
-// RGB picture: videoconvert, asked for grey straight from a YUV source, keeps the video range
-// (white 235) instead of the full range.
+// The pictures are cropped and scaled in a format the source delivers: YUV, or RGB. A grey
+// source is taken to YUV with its levels as they are; videotestsrc, asked for grey, would
+// paint it in the video range.
+constexpr const char* kCarriedFormats =
+    "video/x-raw,format=(string){I420,YV12,NV12,NV21,YUY2,UYVY,YVYU,Y42B,Y444,"
+    "RGB,BGR,RGBx,BGRx,xRGB,xBGR,RGBA,BGRA,ARGB,ABGR}";
+
+// The centre square of the source's picture, scaled, never stretched.
 std::string SinkPart(const char* format) {
-  std::string part =
-      "videoconvert ! aspectratiocrop aspect-ratio=1/1 ! videoscale ! "
-      "video/x-raw,width=512,height=512,pixel-aspect-ratio=1/1 ! ";
-  if (std::string(format) == "GRAY8") part += "videoconvert ! video/x-raw,format=RGB ! ";
-  return part + "videoconvert ! video/x-raw,format=" + format + " ! appsink name=" + kSinkName +
+  return std::string("videoconvert name=") + kInputName + " ! capsfilter name=" + kCarriedName +
+         " caps=\"" + kCarriedFormats + "\" ! aspectratiocrop aspect-ratio=1/1 ! videoscale ! "
+         "video/x-raw,width=512,height=512,pixel-aspect-ratio=1/1 ! videoconvert ! "
+         "video/x-raw,format=" + format + " ! appsink name=" + kSinkName +
          " sync=false max-buffers=1";
+}
+
+bool PadVideoInfo(GstElement* bin, const char* element, const char* pad, GstVideoInfo& info) {
+  GstElement* named = gst_bin_get_by_name(GST_BIN(bin), element);
+  GstPad* found = named != nullptr ? gst_element_get_static_pad(named, pad) : nullptr;
+  GstCaps* caps = found != nullptr ? gst_pad_get_current_caps(found) : nullptr;
+  const bool known = caps != nullptr && gst_video_info_from_caps(&info, caps);
+  if (caps != nullptr) gst_caps_unref(caps);
+  if (found != nullptr) gst_object_unref(found);
+  if (named != nullptr) gst_object_unref(named);
+  return known;
+}
+
+// Grey taken from YUV keeps the source's range: videoconvert copies the luma as it is. Grey
+// from RGB is full-range luma already, and so is a grey source's own.
+bool InVideoRange(GstElement* pipeline) {
+  GstVideoInfo source, carried;
+  if (!PadVideoInfo(pipeline, kInputName, "sink", source) || GST_VIDEO_INFO_IS_GRAY(&source))
+    return false;
+  return PadVideoInfo(pipeline, kCarriedName, "src", carried) && GST_VIDEO_INFO_IS_YUV(&carried) &&
+         carried.colorimetry.range == GST_VIDEO_COLOR_RANGE_16_235;
 }
 
 void Release(Pipeline& p) {
@@ -94,8 +122,16 @@ bool TakeBusError(Pipeline& p, std::string& reason) {
   gst_object_unref(bus);
   if (message == nullptr) return false;
   GError* error = nullptr;
-  gst_message_parse_error(message, &error, nullptr);
+  gchar* debug = nullptr;
+  gst_message_parse_error(message, &error, &debug);
   reason = std::string(GST_OBJECT_NAME(GST_MESSAGE_SRC(message))) + ": " + TakeError(error);
+  // The debug text ends with the particulars (which file, which device) after the place in
+  // GStreamer's code that raised the error.
+  if (debug != nullptr) {
+    const char* particulars = std::strrchr(debug, '\n');
+    reason += std::string(" ") + (particulars != nullptr ? particulars + 1 : debug);
+    g_free(debug);
+  }
   gst_message_unref(message);
   return true;
 }
@@ -139,6 +175,7 @@ bool Hold(Pipeline& p, GstSample* sample, HeldPicture& picture) {
   p.pictureSeen = true;
   picture.pixels = static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&p.frame, 0));
   picture.stride = GST_VIDEO_FRAME_PLANE_STRIDE(&p.frame, 0);
+  picture.videoRange = InVideoRange(p.pipeline);
   return true;
 }
 

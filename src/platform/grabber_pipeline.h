@@ -15,6 +15,7 @@ enum class PictureFormat { Grey, Bgr };
 struct HeldPicture {
   const uint8_t* pixels = nullptr;
   int stride = 0;
+  bool videoRange = false;  // grey levels 16 (black) … 235 (white), not 0 … 255
 };
 
 bool PipelineConfigured(PictureFormat format);

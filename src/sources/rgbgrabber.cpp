@@ -7,6 +7,7 @@
 #include "platform/keyboard.h"
 #include "shell/imageframe.h"
 #include "sources/camera.h"
+#include "sources/camerafaults.h"
 #include "ui/layout.h"
 #include "ui/messagebox.h"
 #include "ui/progressdial.h"
@@ -49,7 +50,10 @@ int16_t GrabRgbFrame(uint8_t* frame) {
     absenceTold = true;
     return 0;
   }
-  if (!RgbGrabberStart()) return 0;
+  if (!RgbGrabberStart()) {
+    ReportCameraFault();
+    return 0;
+  }
   const Rect previous = SetDialRect(DialInInfoPanel());
   ProgressDial(0, kDialTotal);
   uint8_t buffer[kRgbLineBytes];
