@@ -22,7 +22,6 @@ constexpr GstClockTime kFirstPictureWait = 10 * GST_SECOND;
 constexpr GstClockTime kNextPictureWait = 3 * GST_SECOND;
 // How often a wait for a picture looks at the pipeline's messages for an error.
 constexpr GstClockTime kErrorLookEvery = 20 * GST_MSECOND;
-constexpr const char* kSinkName = "zu_grab";
 constexpr const char* kInputName = "zu_input";
 constexpr const char* kCarriedName = "zu_carried";
 
@@ -54,8 +53,12 @@ std::string SinkPart(const char* format) {
   return std::string("videoconvert name=") + kInputName + " ! capsfilter name=" + kCarriedName +
          " caps=\"" + kCarriedFormats + "\" ! aspectratiocrop aspect-ratio=1/1 ! videoscale ! "
          "video/x-raw,width=512,height=512,pixel-aspect-ratio=1/1 ! videoconvert ! "
-         "video/x-raw,format=" + format + " ! appsink name=" + kSinkName +
+         "video/x-raw,format=" + format + " ! appsink name=" + kGrabberSinkName +
          " sync=false max-buffers=1";
+}
+
+std::string DescriptionOf(const Pipeline& p) {
+  return GrabberSourceDescription(p.sourceVariable) + " ! " + SinkPart(p.format);
 }
 
 bool PadVideoInfo(GstElement* bin, const char* element, const char* pad, GstVideoInfo& info) {
@@ -139,8 +142,7 @@ bool TakeBusError(Pipeline& p, std::string& reason) {
 bool Start(Pipeline& p) {
   GError* error = nullptr;
   if (!gst_init_check(nullptr, nullptr, &error)) return Fail(p, GrabberFault::Failed, TakeError(error));
-  const std::string description =
-      GrabberSourceDescription(p.sourceVariable) + " ! " + SinkPart(p.format);
+  const std::string description = DescriptionOf(p);
   GstElement* built = gst_parse_launch(description.c_str(), &error);
   if (error != nullptr) {
     if (built != nullptr) gst_object_unref(built);
@@ -149,7 +151,7 @@ bool Start(Pipeline& p) {
   static const bool stopAtExit = std::atexit(StopAll) == 0;
   (void)stopAtExit;
   p.pipeline = built;
-  p.sink = gst_bin_get_by_name(GST_BIN(built), kSinkName);
+  p.sink = gst_bin_get_by_name(GST_BIN(built), kGrabberSinkName);
   const GstStateChangeReturn started = gst_element_set_state(built, GST_STATE_PLAYING);
   std::string reason = "the pipeline does not start";
   if (started == GST_STATE_CHANGE_FAILURE) {
@@ -184,6 +186,8 @@ bool Hold(Pipeline& p, GstSample* sample, HeldPicture& picture) {
 bool PipelineConfigured(PictureFormat format) {
   return !GrabberSourceDescription(PipelineOf(format).sourceVariable).empty();
 }
+
+std::string PipelineDescription(PictureFormat format) { return DescriptionOf(PipelineOf(format)); }
 
 bool TakePicture(PictureFormat format, HeldPicture& picture) {
   Pipeline& p = PipelineOf(format);

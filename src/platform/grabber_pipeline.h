@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace zu {
 
@@ -19,6 +20,10 @@ struct HeldPicture {
 };
 
 bool PipelineConfigured(PictureFormat format);
+// The whole pipeline as gst-launch writes it: the configured source, then the part that crops,
+// scales and converts into the appsink named kGrabberSinkName.
+inline constexpr const char* kGrabberSinkName = "zu_grab";
+std::string PipelineDescription(PictureFormat format);
 // Starts the pipeline when it has not run yet and waits (bounded) for its next picture. False
 // when there is none; a source that failed then leaves its fault to be taken.
 bool TakePicture(PictureFormat format, HeldPicture& picture);
