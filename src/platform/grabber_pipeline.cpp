@@ -28,6 +28,7 @@ constexpr const char* kCarriedName = "zu_carried";
 struct Pipeline {
   const char* sourceVariable;
   const char* format;  // of the pictures in the sink
+  bool grey;
   enum class State { NotStarted, Running, Failed } state = State::NotStarted;
   GstElement* pipeline = nullptr;
   GstElement* sink = nullptr;
@@ -36,7 +37,7 @@ struct Pipeline {
   GstVideoFrame frame{};
 };
 
-Pipeline pipelines[] = {{"ZU_CAMERA", "GRAY8"}, {"ZU_RGB_CAMERA", "BGR"}};
+Pipeline pipelines[] = {{"ZU_CAMERA", "GRAY8", true}, {"ZU_RGB_CAMERA", "BGR", false}};
 GrabberFaultReport pendingFault;
 
 Pipeline& PipelineOf(PictureFormat format) { return pipelines[static_cast<int>(format)]; }
@@ -104,6 +105,12 @@ void StopAll() {
   for (Pipeline& p : pipelines) Stop(p);
 }
 
+void StopAllAtExit() {
+  static bool registered = false;
+  if (!registered) std::atexit(StopAll);
+  registered = true;
+}
+
 bool Fail(Pipeline& p, GrabberFault fault, std::string reason) {
   pendingFault = {fault, std::move(reason)};
   Stop(p);
@@ -148,8 +155,7 @@ bool Start(Pipeline& p) {
     if (built != nullptr) gst_object_unref(built);
     return Fail(p, GrabberFault::BadDescription, TakeError(error));
   }
-  static const bool stopAtExit = std::atexit(StopAll) == 0;
-  (void)stopAtExit;
+  StopAllAtExit();
   p.pipeline = built;
   p.sink = gst_bin_get_by_name(GST_BIN(built), kGrabberSinkName);
   const GstStateChangeReturn started = gst_element_set_state(built, GST_STATE_PLAYING);
@@ -177,14 +183,17 @@ bool Hold(Pipeline& p, GstSample* sample, HeldPicture& picture) {
   p.pictureSeen = true;
   picture.pixels = static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&p.frame, 0));
   picture.stride = GST_VIDEO_FRAME_PLANE_STRIDE(&p.frame, 0);
-  picture.videoRange = InVideoRange(p.pipeline);
+  picture.videoRange = p.grey && InVideoRange(p.pipeline);
   return true;
 }
 
 }  // namespace
 
+// A pipeline that has been started had a source; asking again would look through the video
+// devices for every frame.
 bool PipelineConfigured(PictureFormat format) {
-  return !GrabberSourceDescription(PipelineOf(format).sourceVariable).empty();
+  const Pipeline& p = PipelineOf(format);
+  return p.state != Pipeline::State::NotStarted || !GrabberSourceDescription(p.sourceVariable).empty();
 }
 
 std::string PipelineDescription(PictureFormat format) { return DescriptionOf(PipelineOf(format)); }
@@ -193,7 +202,8 @@ bool TakePicture(PictureFormat format, HeldPicture& picture) {
   Pipeline& p = PipelineOf(format);
   Release(p);
   if (p.state == Pipeline::State::Failed) return false;
-  if (p.state == Pipeline::State::NotStarted && !Start(p)) return false;
+  if (p.state == Pipeline::State::NotStarted && (!PipelineConfigured(format) || !Start(p)))
+    return false;
   const GstClockTime wait = p.pictureSeen ? kNextPictureWait : kFirstPictureWait;
   GstAppSink* sink = GST_APP_SINK(p.sink);
   std::string reason;

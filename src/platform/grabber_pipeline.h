@@ -25,7 +25,8 @@ bool PipelineConfigured(PictureFormat format);
 inline constexpr const char* kGrabberSinkName = "zu_grab";
 std::string PipelineDescription(PictureFormat format);
 // Starts the pipeline when it has not run yet and waits (bounded) for its next picture. False
-// when there is none; a source that failed then leaves its fault to be taken.
+// when there is none: no source is configured, or the source failed and left its fault to be
+// taken.
 bool TakePicture(PictureFormat format, HeldPicture& picture);
 void ReleasePicture(PictureFormat format);
 

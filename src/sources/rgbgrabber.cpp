@@ -17,6 +17,7 @@ namespace zu {
 namespace {
 
 constexpr int16_t kDialSide = 64;
+constexpr int kPixelBytes = 3;  // blue, green, red
 constexpr int32_t kDialTotal = 1024;
 
 // Told once: the live view calls the routine for every frame, and a message for each would
@@ -62,7 +63,7 @@ int16_t GrabRgbFrame(uint8_t* frame) {
   for (int16_t line = kFrameSize - 1; line >= 0; --line) {
     RequestLine(buffer, line);
     RgbGrabberLine(buffer);
-    for (int x = 0; x < kFrameSize; ++x) *out++ = Grey(buffer + 3 * x);
+    for (int x = 0; x < kFrameSize; ++x) *out++ = Grey(buffer + kPixelBytes * x);
     ProgressDial(2 * (kFrameSize - line), kDialTotal);
     if (kbhit()) break;
   }

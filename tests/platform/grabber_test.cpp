@@ -25,6 +25,8 @@ class GrabberTest : public test::PlatformTest {
 TEST_F(GrabberTest, NoSourceMeansNoDriver) {
   EXPECT_EQ(GreyGrabberEntry(), nullptr);
   EXPECT_FALSE(RgbGrabberPresent());
+  EXPECT_FALSE(RgbGrabberStart());
+  EXPECT_EQ(TakeGrabberFault().fault, GrabberFault::None);
   test::UseGreyCamera(test::SolidSource(0));
   EXPECT_NE(GreyGrabberEntry(), nullptr);
   EXPECT_FALSE(RgbGrabberPresent());
@@ -131,7 +133,10 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"MissingFile", "filesrc location=gone.raw ! rawvideoparse format=gray8", 0,
                   GrabberFault::Failed, "gone.raw"},
         FaultCase{"EndsAfterTwoPictures", test::SolidSource(0xffffff) + " num-buffers=2", 2,
-                  GrabberFault::Ended, "ended"}),
+                  GrabberFault::Ended, "ended"},
+        // A live source with a picture every thousand seconds: silent after the first.
+        FaultCase{"FallsSilent", "videotestsrc is-live=true ! video/x-raw,framerate=1/1000", 1,
+                  GrabberFault::NoPicture, "no picture in 3 seconds"}),
     [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
 
 // Blue, green and red of a 512 × 512 picture tell column and row.
