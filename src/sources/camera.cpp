@@ -96,7 +96,9 @@ int16_t ProbeCamera() {
 }
 
 int16_t CameraCommand() {
-  if (RgbGrabber == 0 && CaptureRoutine == GrabRgbFrame) {
+  // Without a probe ("/NC", an unknown switch) only the network client sets the routine; a
+  // client that did not start leaves none to call.
+  if (CaptureRoutine == nullptr || (RgbGrabber == 0 && CaptureRoutine == GrabRgbFrame)) {
     MessageBox("Драйвер не установлен"_cp);
     return 0;
   }

@@ -217,14 +217,23 @@ TEST_F(CameraTest, OneFrameWithoutTheLiveView) {
   EXPECT_EQ(LiveViewMode, 7);
 }
 
+// The probe found no driver, or no probe ran and no network client set a routine.
 TEST_F(CameraTest, WithoutADriverNothingIsCaptured) {
-  EXPECT_EQ(ProbeCamera(), 0);
-  test::FillFrame(77);
-  FailFarAllocation(1);  // the message is left on the screen
-  test::QueueKey("Enter");
-  EXPECT_EQ(CameraCommand(), 0);
-  EXPECT_TRUE(test::MessageShown("Драйвер не установлен"));
-  EXPECT_EQ(test::UniformFrameLevel(), 77);
+  for (bool probed : {true, false}) {
+    SCOPED_TRACE(probed ? "probed" : "not probed");
+    if (probed) {
+      EXPECT_EQ(ProbeCamera(), 0);
+    } else {
+      CaptureRoutine = nullptr;
+    }
+    test::FillFrame(77);
+    FailFarAllocation(1);  // the message is left on the screen
+    test::QueueKey("Enter");
+    EXPECT_EQ(CameraCommand(), 0);
+    EXPECT_TRUE(test::MessageShown("Драйвер не установлен"));
+    EXPECT_EQ(test::UniformFrameLevel(), 77);
+    EXPECT_FALSE(test::InputPending());
+  }
 }
 
 // The description is read when the first frame is wanted; the reason goes to standard error.

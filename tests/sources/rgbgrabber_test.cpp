@@ -68,6 +68,12 @@ TEST_F(RgbGrabberTest, ThePictureIsUpright) {
   EXPECT_EQ(RowLevel(300), 29);
   EXPECT_EQ(RowLevel(511), 29);
   EXPECT_EQ(test::CountColor(527, 101, 590, 164, FaceColor), 64 * 64);
+  // The dial parked the panel under its square (527,101)-(590,164) below the screen, in the
+  // same columns rounded out to even ones.
+  EXPECT_EQ(test::CountColor(526, 480, 591, 543, FaceColor), 66 * 64);
+  EXPECT_EQ(test::Pixel(525, 480), 0);
+  EXPECT_EQ(test::Pixel(592, 480), 0);
+  EXPECT_EQ(test::Pixel(526, 544), 0);
 }
 
 // The grab takes a line at each key test: a key that arrives during it leaves the new lines
