@@ -10,6 +10,7 @@
 #include "platform/backend.h"
 #include "platform/font.h"
 #include "platform/headless/headless_backend.h"
+#include "objects/measurements.h"
 #include "platform/headless/screenshot.h"
 #include "shell/startup.h"
 #ifdef ZU_HAVE_SDL
@@ -20,7 +21,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zu [--headless] [--script FILE] [--screenshot FILE] [--idle-ms N] [--scale N] "
-    "[--help] [program arguments]\n";
+    "[--measurements FILE.csv] [--help] [program arguments]\n";
 
 constexpr const char* kHelp =
     "\n"
@@ -43,6 +44,11 @@ constexpr const char* kHelp =
     "                     time for input that the script no longer has (default 10000); it\n"
     "                     ends at once when the program blocks on the keyboard\n"
     "  --scale N          window: each screen pixel as N × N pixels, 1 to 8 (default 2)\n"
+    "  --measurements FILE.csv\n"
+    "                     keep FILE.csv equal to the object buffer: a header row, then one\n"
+    "                     row per object (image, object, state, the features as the object\n"
+    "                     view shows them, the centroid in pixels); replaced whole at each\n"
+    "                     change\n"
     "  --help             this text\n"
     "\n"
     "Program arguments (a frame: a shared-memory segment identifier or a TIFF file; then\n"
@@ -56,7 +62,7 @@ constexpr const char* kHelp =
 struct Options {
   bool headless = false;
   bool help = false;
-  std::string script, screenshot;
+  std::string script, screenshot, measurements;
   unsigned long idleMs = 10000;
   unsigned long scale = 2;
   std::vector<char*> programArguments;  // the program name first
@@ -98,6 +104,7 @@ Options ParseOptions(int argc, char** argv) {
     else if (arg == "--screenshot") options.screenshot = value();
     else if (arg == "--idle-ms") options.idleMs = Number("--idle-ms", value(), 0, UINT32_MAX);
     else if (arg == "--scale") options.scale = Number("--scale", value(), 1, 8);
+    else if (arg == "--measurements") options.measurements = value();
     else BadUsage("unknown option \"" + arg + "\"");
   }
   options.programArguments.push_back(nullptr);
@@ -175,6 +182,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zu: %s\n", error.c_str());
     return 1;
   }
+  zu::KeepMeasurementsIn(options.measurements);
   int status = zu::ProgramMain(static_cast<int>(options.programArguments.size()) - 1,
                                options.programArguments.data());
   if (window == nullptr) {

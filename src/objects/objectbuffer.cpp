@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "objects/features.h"
+#include "objects/measurements.h"
 #include "objects/objectbuffer.h"
 #include "objects/objectdata.h"
 #include "objects/segment.h"
@@ -102,6 +103,7 @@ void UpdateObjectBuffer() {
     MessageBox("Buffer is filled");
   }
   DrawBufferStatus(static_cast<int16_t>(inBuffer), storedArea);
+  ObjectBufferChanged();
 }
 
 void ResetObjectBuffer() {
