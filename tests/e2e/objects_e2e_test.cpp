@@ -123,18 +123,6 @@ TEST_F(ObjectsSessionTest, StatisticsOfTheObjectsOfALoadedImage) {
   ExpectText(175, 32, "Среднее = 76  С.К.О.= 26.23");
 }
 
-std::vector<std::vector<std::string>> ReadCsv(const std::string& path) {
-  std::vector<std::vector<std::string>> rows;
-  std::istringstream lines(ReadFile(path));
-  for (std::string line; std::getline(lines, line);) {
-    std::vector<std::string> fields;
-    std::istringstream cells(line);
-    for (std::string cell; std::getline(cells, cell, ',');) fields.push_back(cell);
-    rows.push_back(fields);
-  }
-  return rows;
-}
-
 std::string Shown(const std::string& value) {
   char text[24];
   std::snprintf(text, sizeof text, "%.4g", std::stod(value));

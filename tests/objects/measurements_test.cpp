@@ -20,18 +20,6 @@ namespace {
 
 using MeasurementsTest = ObjectTablesTest;
 
-std::vector<std::vector<std::string>> ReadCsv(const std::string& path) {
-  std::vector<std::vector<std::string>> rows;
-  std::istringstream lines(ReadFile(path));
-  for (std::string line; std::getline(lines, line);) {
-    std::vector<std::string> fields;
-    std::istringstream cells(line);
-    for (std::string cell; std::getline(cells, cell, ',');) fields.push_back(cell);
-    rows.push_back(fields);
-  }
-  return rows;
-}
-
 // Image number, object number and state of every object row.
 std::vector<std::string> Objects(const std::string& path) {
   std::vector<std::string> objects;
