@@ -10,8 +10,10 @@
 #include "platform/backend.h"
 #include "platform/font.h"
 #include "platform/headless/headless_backend.h"
+#include "import/importer.h"
 #include "objects/measurements.h"
 #include "platform/headless/screenshot.h"
+#include "shell/frameargument.h"
 #include "shell/startup.h"
 #ifdef ZU_HAVE_SDL
 #include "platform/sdl/sdl_backend.h"
@@ -21,7 +23,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zu [--headless] [--script FILE] [--screenshot FILE] [--idle-ms N] [--scale N] "
-    "[--measurements FILE.csv] [--help] [program arguments]\n";
+    "[--measurements FILE.csv] [--help] [program arguments]\n"
+    "       zu --import IN OUT.tif\n";
 
 constexpr const char* kHelp =
     "\n"
@@ -49,6 +52,12 @@ constexpr const char* kHelp =
     "                     row per object (image, object, state, the features as the object\n"
     "                     view shows them, the centroid in pixels); replaced whole at each\n"
     "                     change\n"
+    "  --import IN OUT.tif\n"
+    "                     convert any image libvips decodes (JPEG, PNG, WebP, TIFF …) into a\n"
+    "                     TIFF file the program loads: upright, grey as the RGB grabber makes\n"
+    "                     it, shrunk to fit 512 × 512, uncompressed; then exit (0, or 1 with\n"
+    "                     the reason). Such a file named at start-up is converted the same way\n"
+    "                     and loaded.\n"
     "  --help             this text\n"
     "\n"
     "Program arguments (a frame: a shared-memory segment identifier or a TIFF file; then\n"
@@ -63,6 +72,8 @@ struct Options {
   bool headless = false;
   bool help = false;
   std::string script, screenshot, measurements;
+  bool import = false;
+  std::string importIn, importOut;
   unsigned long idleMs = 10000;
   unsigned long scale = 2;
   std::vector<char*> programArguments;  // the program name first
@@ -105,6 +116,11 @@ Options ParseOptions(int argc, char** argv) {
     else if (arg == "--idle-ms") options.idleMs = Number("--idle-ms", value(), 0, UINT32_MAX);
     else if (arg == "--scale") options.scale = Number("--scale", value(), 1, 8);
     else if (arg == "--measurements") options.measurements = value();
+    else if (arg == "--import") {
+      options.import = true;
+      options.importIn = value();
+      options.importOut = value();
+    }
     else BadUsage("unknown option \"" + arg + "\"");
   }
   options.programArguments.push_back(nullptr);
@@ -173,6 +189,7 @@ int main(int argc, char** argv) {
     std::printf("%s%s", kUsage, kHelp);
     return 0;
   }
+  if (options.import) return zu::import::ImportCommand(options.importIn, options.importOut);
   std::unique_ptr<zu::Backend> window = options.headless ? nullptr : OpenWindow(options);
   if (window != nullptr) zu::SetBackend(window.get());
   else StartHeadless(options);
@@ -183,6 +200,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   zu::KeepMeasurementsIn(options.measurements);
+  zu::SetImageConverter(zu::import::ImportPicture);
   int status = zu::ProgramMain(static_cast<int>(options.programArguments.size()) - 1,
                                options.programArguments.data());
   if (window == nullptr) {

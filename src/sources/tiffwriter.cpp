@@ -25,7 +25,10 @@ struct HeaderEntry {
   uint32_t value;
 };
 
-void FillHeader(uint8_t (&header)[kHeaderBytes], uint16_t width, uint16_t height, uint16_t bits) {
+}  // namespace
+
+void tiff::FillHeader(uint8_t (&header)[kHeaderBytes], uint16_t width, uint16_t height,
+                      uint16_t bits) {
   const HeaderEntry entries[] = {
       {kSubfileType, kShort, 1},     {kImageWidth, kShort, width},   {kImageLength, kShort, height},
       {kBitsPerSample, kShort, bits}, {kPhotometric, kShort, 1},     {kStripOffsets, kLong, kHeaderBytes},
@@ -44,6 +47,8 @@ void FillHeader(uint8_t (&header)[kHeaderBytes], uint16_t width, uint16_t height
   }
   Put32(e, 0);  // no further directory
 }
+
+namespace {
 
 // `height` rows of `rowBytes` bytes, `stride` apart from `first`; the dial advances per row.
 bool WriteRows(FILE* file, uint8_t* first, int stride, int rowBytes, int height) {
