@@ -36,8 +36,7 @@ constexpr long kIndexedBytes = 2 * (kLargestOffset + 1);
 
 FILE* OpenHelpFile(const char* fileName) {
   if (FILE* f = OpenFile(fileName, "rb")) return f;
-  std::string installed = std::string(ZU_ASSET_DIR) + "/" + HostPath(fileName);
-  return std::fopen(installed.c_str(), "rb");
+  return std::fopen(InstalledFilePath(fileName).c_str(), "rb");
 }
 
 bool IsBreak(uint8_t c) { return c == '\r' || c == '\n'; }
