@@ -22,11 +22,13 @@ TEST_F(RunCommandTest, StartsZuInTheCallersFolder) {
   const fs::path checkout = ZU_SOURCE_DIR;
   fs::create_directory("pictures");
   fs::copy_file(checkout / "assets/spots.tif", "pictures/spots.tif");
-  // A macro recorded and saved (Ctrl+F2, Down, Ctrl+F2): the program writes zu._f2.
-  WriteFile("session.zus",
-            "shot start.png\n"
-            "key Ctrl+F2\nkey Down\nkey Ctrl+F2\n"
-            "key Esc\nkey Enter\n");
+  // "Обработка", "Ограничения", BorderMax 5: the program saves its limits in zu.prx. One key
+  // at a time, a moment apart, as a person types.
+  std::string session = "shot start.png\n";
+  for (const char* event : {"key End", "key Enter", "key Down", "key Down", "key Down", "key Down",
+                            "key Enter", "type 5", "key Enter", "key Esc", "key Esc", "key Enter"})
+    session += std::string(event) + "\nwait 50\n";
+  WriteFile("session.zus", session);
   const std::string command = (checkout / "scripts/run").string() +
                               " --headless --script session.zus pictures/spots.tif"
                               " >stdout.txt 2>stderr.txt </dev/null";
@@ -41,8 +43,8 @@ TEST_F(RunCommandTest, StartsZuInTheCallersFolder) {
   EXPECT_EQ(TextAt(606, 8, 3, TextColor), "256");
   EXPECT_EQ(TextAt(606, 24, 3, TextColor), "256");
 
-  EXPECT_TRUE(fs::exists("zu._f2"));
-  EXPECT_FALSE(fs::exists(checkout / "zu._f2"));
+  EXPECT_EQ(ReadFile("zu.prx").substr(0, 12), "BorderMax 5\n");
+  EXPECT_FALSE(fs::exists(checkout / "zu.prx"));
   EXPECT_FALSE(fs::exists(checkout / "start.png"));
 }
 

@@ -72,9 +72,22 @@ struct Case {
   const char* file;
   int storedWidth, storedHeight;
   std::function<int(VipsImage*, const char*)> save;
-  int width, height;              // as loaded
-  std::array<int, 4> shownFrom;   // the stored quadrant each loaded quadrant shows
+  int width, height;             // as loaded
+  std::array<int, 4> shownFrom;  // the stored quadrant each loaded quadrant shows
+  bool sixteenBits = false;  // samples v · 257 + 100
+  bool lossy = false;  // the stored values are read back from the file
+  bool grey = false;   // saved as the red band alone
 };
+
+// The red band alone, black stored as the highest value ("min-is-white").
+int SaveMinIsWhiteGrey(VipsImage* image, const char* file) {
+  VipsImage* red = nullptr;
+  if (vips_extract_band(image, &red, 0, nullptr) != 0) return -1;
+  red->Type = VIPS_INTERPRETATION_B_W;
+  const int result = vips_tiffsave(red, file, "miniswhite", TRUE, nullptr);
+  g_object_unref(red);
+  return result;
+}
 
 TEST_F(ImportTest, PhotosBecomeUprightGreyFilesOfTheSubset) {
   const Case cases[] = {
@@ -84,12 +97,12 @@ TEST_F(ImportTest, PhotosBecomeUprightGreyFilesOfTheSubset) {
          vips_image_set_int(image, VIPS_META_ORIENTATION, 6);
          return vips_jpegsave(image, file, "Q", 100, nullptr);
        },
-       40, 80, {2, 0, 3, 1}},
+       40, 80, {2, 0, 3, 1}, false, true},
       {"deep.png", 60, 50,
        [](VipsImage* image, const char* file) {
          return vips_pngsave(image, file, "bitdepth", 16, nullptr);
        },
-       60, 50, {0, 1, 2, 3}},
+       60, 50, {0, 1, 2, 3}, true},
       {"lzw.tif", 64, 64,
        [](VipsImage* image, const char* file) {
          return vips_tiffsave(image, file, "compression", VIPS_FOREIGN_TIFF_COMPRESSION_LZW,
@@ -99,11 +112,17 @@ TEST_F(ImportTest, PhotosBecomeUprightGreyFilesOfTheSubset) {
       {"large.png", 2000, 1000,
        [](VipsImage* image, const char* file) { return vips_pngsave(image, file, nullptr); },
        512, 256, {0, 1, 2, 3}},
+      {"lossless.webp", 48, 48,
+       [](VipsImage* image, const char* file) {
+         return vips_webpsave(image, file, "lossless", TRUE, nullptr);
+       },
+       48, 48, {0, 1, 2, 3}},
+      {"miniswhite.tif", 32, 600, SaveMinIsWhiteGrey, 27, 512, {0, 1, 2, 3}, false, false, true},
   };
   ASSERT_EQ(VIPS_INIT("zu-test"), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    VipsImage* image = Quadrants(c.storedWidth, c.storedHeight, std::string(c.file) == "deep.png");
+    VipsImage* image = Quadrants(c.storedWidth, c.storedHeight, c.sixteenBits);
     ASSERT_EQ(c.save(image, c.file), 0) << vips_error_buffer();
     g_object_unref(image);
 
@@ -115,11 +134,11 @@ TEST_F(ImportTest, PhotosBecomeUprightGreyFilesOfTheSubset) {
     for (int q = 0; q < 4; ++q) {
       const int x = c.width / 4 + (q % 2) * c.width / 2, y = c.height / 4 + (q / 2) * c.height / 2;
       const int s = c.shownFrom[q];
-      const Rgb stored = std::string(c.file) == "rotated.jpg"
-                             ? StoredAt(c.file, c.storedWidth / 4 + (s % 2) * c.storedWidth / 2,
-                                        c.storedHeight / 4 + (s / 2) * c.storedHeight / 2)
-                             : kColours[s];
-      EXPECT_NEAR(ImageFrame[512 * y + x], Formula(stored), 1) << "quadrant " << q;
+      const Rgb stored = c.lossy ? StoredAt(c.file, c.storedWidth / 4 + (s % 2) * c.storedWidth / 2,
+                                            c.storedHeight / 4 + (s / 2) * c.storedHeight / 2)
+                                 : kColours[s];
+      EXPECT_NEAR(ImageFrame[512 * y + x], c.grey ? stored[0] : Formula(stored), 1)
+          << "quadrant " << q;
     }
   }
 }
