@@ -22,8 +22,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zu [--headless] [--script FILE] [--screenshot FILE] [--idle-ms N] [--scale N] "
-    "[--measurements FILE.csv] [--help] [program arguments]\n"
+    "usage: zu [--headless] [--script FILE] [--screenshot FILE] [--idle-ms N] [--scale N]\n"
+    "          [--measurements FILE.csv] [--help] [program arguments]\n"
     "       zu --import IN OUT.tif\n";
 
 constexpr const char* kHelp =
@@ -60,12 +60,13 @@ constexpr const char* kHelp =
     "                     and loaded.\n"
     "  --help             this text\n"
     "\n"
-    "Program arguments (a frame: a shared-memory segment identifier or a TIFF file; then\n"
+    "Program arguments (a frame: a shared-memory segment identifier or an image file; then\n"
     "/NS /NN /NC with an optional C, /RGB with an optional C) go to the program; \"--\" ends\n"
     "the options.\n"
     "\n"
     "Exit status: the program's own when it leaves (0), 1 when it cannot start (no font, no\n"
-    "graphics mode), 2 for bad options, scripts or shots, 3 when a headless run ran out of input.\n"
+    "graphics mode) or an import fails, 2 for bad options, scripts or shots, 3 when a headless\n"
+    "run ran out of input.\n"
     "Environment: ZU_FONT (the 8 × 8 font file), ZU_FARHEAP (far heap budget in bytes).\n";
 
 struct Options {
