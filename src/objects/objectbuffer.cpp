@@ -6,6 +6,7 @@
 
 #include "objects/features.h"
 #include "objects/fill.h"
+#include "objects/measurements.h"
 #include "objects/objectdata.h"
 #include "objects/settings.h"
 #include "platform/cp866.h"
@@ -103,6 +104,7 @@ void UpdateObjectBuffer() {
     MessageBox("Buffer is filled");
   }
   DrawBufferStatus(static_cast<int16_t>(inBuffer), storedArea);
+  ObjectBufferChanged();
 }
 
 void ResetObjectBuffer() {

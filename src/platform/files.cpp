@@ -69,10 +69,21 @@ FILE* OpenExistingFile(const char* cp866, const char* mode) {
 
 FILE* OpenFileOrInstalled(const char* cp866, const char* mode) {
   if (FILE* file = OpenFile(cp866, mode)) return file;
-  const std::string installed = std::string(ZU_ASSET_DIR) + "/" + HostPath(cp866);
-  return std::fopen(installed.c_str(), mode);
+  return std::fopen(InstalledFilePath(cp866).c_str(), mode);
 }
 
 int RemoveFile(const char* cp866) { return std::remove(HostPath(cp866).c_str()); }
+
+std::string InstalledFilePath(const char* cp866) {
+  namespace fs = std::filesystem;
+  const std::string name = HostPath(cp866);
+  std::error_code error;
+  const fs::path binary = fs::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    const fs::path installed = binary.parent_path() / ZU_DATA_FROM_BINARY / name;
+    if (fs::exists(installed, error)) return installed.lexically_normal().string();
+  }
+  return std::string(ZU_ASSET_DIR) + "/" + name;
+}
 
 }  // namespace zu

@@ -24,5 +24,8 @@ FILE* OpenExistingFile(const char* cp866, const char* mode);
 // program (the help file).
 FILE* OpenFileOrInstalled(const char* cp866, const char* mode);
 int RemoveFile(const char* cp866);
+// The host path of a file the program ships (its help file): beside the installed program, in
+// the data folder of its prefix; in a build tree that was never installed, the source's assets.
+std::string InstalledFilePath(const char* cp866);
 
 }  // namespace zu

@@ -32,8 +32,8 @@ struct Candidate {
 };
 
 struct Selection {
-  Candidate candidate;
-  Candidate drawn;
+  Candidate candidate{};
+  Candidate drawn{};
   bool frameShown = false;
   bool resizing = false;
 };

@@ -19,7 +19,7 @@ namespace {
 using namespace tiff;
 
 constexpr int kMaxStrips = 512;
-constexpr int16_t kCannotOpen = -1, kFileTooShort = -2, kNoMemory = -3, kOutsideSubset = -4;
+constexpr int16_t kCannotOpen = -1, kFileTooShort = -2, kNoMemory = -3;
 
 // The working tables: where each strip begins and how many image rows it holds.
 int64_t StripOffset[kMaxStrips];

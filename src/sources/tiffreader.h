@@ -5,6 +5,8 @@
 
 namespace zu {
 
+inline constexpr int16_t kOutsideSubset = -4;  // ReadTiff: the file is not of the subset read
+
 int16_t ReadTiff(const char* path);  // > 0 the larger side; -1 open, -2 short, -3 memory, -4 format
 
 }  // namespace zu

@@ -26,7 +26,10 @@ struct HeaderEntry {
   uint32_t value;
 };
 
-void FillHeader(uint8_t (&header)[kHeaderBytes], uint16_t width, uint16_t height, uint16_t bits) {
+}  // namespace
+
+void tiff::FillHeader(uint8_t (&header)[kHeaderBytes], uint16_t width, uint16_t height,
+                      uint16_t bits) {
   const HeaderEntry entries[] = {
       {kSubfileType, kShort, 1},     {kImageWidth, kShort, width},   {kImageLength, kShort, height},
       {kBitsPerSample, kShort, bits}, {kPhotometric, kShort, 1},     {kStripOffsets, kLong, kHeaderBytes},
@@ -45,6 +48,8 @@ void FillHeader(uint8_t (&header)[kHeaderBytes], uint16_t width, uint16_t height
   }
   Put32(place, 0);  // no further directory
 }
+
+namespace {
 
 // `height` rows of `rowBytes` bytes, `stride` apart from `first`; the dial advances per row.
 bool WriteRows(FILE* file, uint8_t* first, int stride, int rowBytes, int height) {
