@@ -1,9 +1,9 @@
 #include "platform/ipx.h"
 
-#include <poll.h>
 #include <strings.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,7 +26,7 @@ constexpr uint8_t kInUseSending = 0xFF;
 constexpr uint8_t kInUseListening = 0xFE;
 // Datagrams read from one socket at one poll point: a flood must not keep the program from
 // going on with its work.
-constexpr int kReadsPerSocket = 64;
+constexpr unsigned kReadBatch = 16;
 constexpr size_t kHeaderBytes = sizeof(IpxHeader);
 // How long Relinquish Control waits for a datagram when nothing has arrived yet.
 constexpr long kRelinquishWaitUs = 1000;
@@ -183,33 +183,58 @@ bool Scatter(const uint8_t* packet, size_t size, EventControlBlock& block) {
 
 // A datagram fills the oldest listen posted on its socket; with none posted it is lost, as on
 // an IPX network.
+void Take(const uint8_t* packet, size_t size, const sockaddr_in& from, uint16_t socket) {
+  if (!Acceptable(packet, size, from, socket)) return;
+  auto listen = std::find_if(driver.listens.begin(), driver.listens.end(),
+                             [socket](const PostedListen& l) { return l.socket == socket; });
+  if (listen == driver.listens.end()) return;
+  EventControlBlock& block = *listen->block;
+  driver.listens.erase(listen);
+  ipx::NodeOf(from, block.immediateAddress);
+  Complete(&block, Scatter(packet, size, block) ? kIpxDone : kIpxMalformed);
+}
+
+// What has arrived on the socket, up to a batch: one system call however many have come.
 void Receive(const OpenSocket& open) {
-  uint8_t packet[kIpxMaxPacket];
-  for (int read = 0; read < kReadsPerSocket; ++read) {
-    sockaddr_in from;
-    socklen_t fromLength = sizeof from;
-    ssize_t size = recvfrom(open.fd, packet, sizeof packet, MSG_TRUNC,
-                            reinterpret_cast<sockaddr*>(&from), &fromLength);
-    if (size < 0) return;
-    if (fromLength != sizeof from || !Acceptable(packet, static_cast<size_t>(size), from, open.number))
-      continue;
-    auto listen = std::find_if(driver.listens.begin(), driver.listens.end(),
-                               [&open](const PostedListen& l) { return l.socket == open.number; });
-    if (listen == driver.listens.end()) continue;
-    EventControlBlock& block = *listen->block;
-    driver.listens.erase(listen);
-    ipx::NodeOf(from, block.immediateAddress);
-    Complete(&block, Scatter(packet, static_cast<size_t>(size), block) ? kIpxDone : kIpxMalformed);
+  uint8_t packets[kReadBatch][kIpxMaxPacket];
+  sockaddr_in senders[kReadBatch];
+  iovec parts[kReadBatch];
+  mmsghdr messages[kReadBatch] = {};
+  for (unsigned i = 0; i < kReadBatch; ++i) {
+    parts[i] = {packets[i], sizeof packets[i]};
+    messages[i].msg_hdr.msg_name = &senders[i];
+    messages[i].msg_hdr.msg_namelen = sizeof senders[i];
+    messages[i].msg_hdr.msg_iov = &parts[i];
+    messages[i].msg_hdr.msg_iovlen = 1;
+  }
+  int count = recvmmsg(open.fd, messages, kReadBatch, MSG_DONTWAIT, nullptr);
+  for (int i = 0; i < count; ++i) {
+    const msghdr& message = messages[i].msg_hdr;
+    // A datagram cut short was larger than IPX carries.
+    if ((message.msg_flags & MSG_TRUNC) == 0 && message.msg_namelen == sizeof senders[i])
+      Take(packets[i], messages[i].msg_len, senders[i], open.number);
   }
 }
 
-bool ReceiveArrived() {
+timespec Timespec(long microseconds) {
+  return {microseconds / 1000000, microseconds % 1000000 * 1000};
+}
+
+// Waits up to `microseconds` for a datagram on any open socket and receives what has come.
+bool ReceiveArrived(long microseconds) {
   if (driver.readiness < 0) return false;
   epoll_event ready[kSocketTableSize];
-  int count = epoll_wait(driver.readiness, ready, static_cast<int>(kSocketTableSize), 0);
+  timespec timeout = Timespec(microseconds);
+  int count = epoll_pwait2(driver.readiness, ready, static_cast<int>(kSocketTableSize), &timeout,
+                           nullptr);
   for (int i = 0; i < count; ++i)
     if (OpenSocket* open = FindSocket(static_cast<uint16_t>(ready[i].data.u32))) Receive(*open);
   return count > 0;
+}
+
+void Sleep(long microseconds) {
+  timespec time = Timespec(microseconds);
+  if (microseconds > 0) nanosleep(&time, nullptr);
 }
 
 // Calls the event routines of the blocks that completed before this delivery began. A routine
@@ -229,15 +254,22 @@ bool DeliverCompleted() {
   return any;
 }
 
-// Whether anything arrived or completed. A poll point reached from inside an event routine
-// delivers nothing.
-bool Deliver() {
-  if (driver.delivering || (driver.sockets.empty() && driver.completed.empty())) return false;
+// Whether anything arrived or completed; the wait for a datagram is skipped while completed
+// blocks wait for their routines. A poll point reached from inside an event routine delivers
+// nothing, and only waits.
+bool Deliver(long waitUs) {
+  if (!driver.completed.empty()) waitUs = 0;
+  if (driver.delivering || driver.sockets.empty()) {
+    if (driver.delivering || driver.completed.empty()) {
+      Sleep(waitUs);
+      return false;
+    }
+  }
   struct Delivering {
     Delivering() { driver.delivering = true; }
     ~Delivering() { driver.delivering = false; }  // also when a routine throws out of a test
   } scope;
-  bool arrived = ReceiveArrived();
+  bool arrived = ReceiveArrived(waitUs);
   return DeliverCompleted() || arrived;
 }
 
@@ -344,9 +376,7 @@ uint8_t IpxCancelEvent(EventControlBlock* block) {
   return completing ? kIpxCannotCancel : kIpxNetworkFailure;
 }
 
-void IpxRelinquishControl() {
-  if (!Deliver() && IpxAwaitDatagram(kRelinquishWaitUs)) Deliver();
-}
+void IpxRelinquishControl() { IpxDeliverWithin(kRelinquishWaitUs); }
 
 void IpxLocalNode(uint8_t node[6]) {
   sockaddr_in towards;
@@ -359,17 +389,20 @@ void IpxLocalNode(uint8_t node[6]) {
   ipx::NodeOf(local, node);
 }
 
-void IpxPoll() { Deliver(); }
+void IpxPoll() { Deliver(0); }
 
 bool IpxSocketsOpen() { return !driver.sockets.empty(); }
 
 int IpxWakeDescriptor() { return driver.readiness; }
 
-bool IpxAwaitDatagram(long microseconds) {
-  microseconds = std::max(microseconds, 0L);
-  pollfd watched = {IpxWakeDescriptor(), POLLIN, 0};
-  timespec timeout = {microseconds / 1000000, microseconds % 1000000 * 1000};
-  return ppoll(&watched, watched.fd >= 0 ? 1 : 0, &timeout, nullptr) > 0;
+bool IpxDeliverWithin(long microseconds) { return Deliver(std::max(microseconds, 0L)); }
+
+void IpxDeliverUntil(std::chrono::steady_clock::time_point deadline) {
+  using std::chrono::steady_clock;
+  // Each pass waits out the rest of the time or delivers what arrived, a bounded number of
+  // datagrams at a time, so the passes end by the deadline.
+  for (auto left = deadline - steady_clock::now(); left.count() > 0; left = deadline - steady_clock::now())
+    IpxDeliverWithin(static_cast<long>(std::chrono::ceil<std::chrono::microseconds>(left).count()));
 }
 
 }  // namespace zu

@@ -2,6 +2,7 @@
 // in-use flag and completion code, and event routines run at the program's poll points.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 namespace zu {
@@ -54,7 +55,8 @@ inline constexpr int kIpxMaxPacket = 576;  // header included
 
 // Whether the driver is resident (false when ZU_IPX is "off" or no UDP socket can be made).
 bool IpxDriverPresent();
-// Open Socket: 0 on success, kIpxNetworkFailure when the socket is open already,
+// Open Socket: 0 on success, kIpxNetworkFailure when the socket is open already (or the driver
+// is absent),
 // kIpxUndeliverable when the system refuses it (the UDP port is taken).
 uint8_t IpxOpenSocket(uint16_t socket);
 // Close Socket: every block still pending on it completes as cancelled.
@@ -62,8 +64,9 @@ void IpxCloseSocket(uint16_t socket);
 // Send Packet and Listen For Packet: the block is in use until it completes.
 void IpxSendPacket(EventControlBlock* block);
 void IpxListenForPacket(EventControlBlock* block);
-// Cancel Event: 0 when the block was cancelled (it completes with kIpxCancelled),
-// kIpxNetworkFailure when it was not in use.
+// Cancel Event: 0 when the block was cancelled (it completes with kIpxCancelled at the next
+// delivery), kIpxCannotCancel for a send or a block that has completed and waits for its event
+// routine, kIpxNetworkFailure when it was not in use.
 uint8_t IpxCancelEvent(EventControlBlock* block);
 // Relinquish Control: deliver what has arrived, complete what is done, and wait briefly for more.
 void IpxRelinquishControl();
@@ -78,9 +81,12 @@ void IpxPoll();
 // descriptor a waiting poll point watches besides its input (-1 when none is open).
 bool IpxSocketsOpen();
 int IpxWakeDescriptor();
-// Waits up to `microseconds` for a datagram on an open socket (the whole time when none is
-// open); true when one has arrived, for IpxPoll to deliver. For backends that wait at a poll
-// point.
-bool IpxAwaitDatagram(long microseconds);
+// Delivers as IpxPoll does, first waiting up to `microseconds` for a datagram when nothing has
+// completed yet (sleeping when no socket is open); true when anything arrived or completed.
+// For backends that wait at a poll point.
+bool IpxDeliverWithin(long microseconds);
+// Waits until `deadline`, delivering datagrams as they arrive (a plain sleep when no socket is
+// open): a delay that the network goes on through.
+void IpxDeliverUntil(std::chrono::steady_clock::time_point deadline);
 
 }  // namespace zu

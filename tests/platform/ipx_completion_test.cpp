@@ -105,8 +105,7 @@ TEST_F(IpxCompletion, APacketWithNoListenPostedIsLost) {
   ASSERT_EQ(IpxOpenSocket(mine), kIpxDone);
   UdpStation station;
   station.SendTo(mine, LoopbackPacket(station.Port(), mine, "lost"));
-  ASSERT_TRUE(IpxAwaitDatagram(5000000));
-  IpxPoll();
+  ASSERT_TRUE(IpxDeliverWithin(5000000));
   IpxBuffers listen;
   PostTestListen(listen, mine, 10);
   station.SendTo(mine, LoopbackPacket(station.Port(), mine, "kept"));
@@ -142,8 +141,7 @@ TEST_F(IpxCompletion, ACancelledListenCompletesAtTheNextPollPoint) {
   // Cancelled, it takes no packet.
   UdpStation station;
   station.SendTo(mine, LoopbackPacket(station.Port(), mine, "late"));
-  ASSERT_TRUE(IpxAwaitDatagram(5000000));
-  IpxPoll();
+  ASSERT_TRUE(IpxDeliverWithin(5000000));
   EXPECT_EQ(seen.calls, 1);
   EXPECT_EQ(listen.block.completionCode, kIpxCancelled);
 }

@@ -105,7 +105,7 @@ TEST_F(IpxExchange, EventRoutinesRunOnlyAtPollPoints) {
   PostTestSend(send, mine, kLoopbackNode, theirs, "ping", CountCall);
   EXPECT_NE(send.block.inUse, 0);  // even a send that has left completes at a poll point
   EXPECT_EQ(routineCalls, 0);
-  for (int i = 0; i < 5000 && routineCalls < 2 && IpxAwaitDatagram(1000000); ++i) kbhit();
+  for (int i = 0; i < 5000 && routineCalls < 2; ++i) kbhit();  // each waits its millisecond
   EXPECT_EQ(routineCalls, 2);
   EXPECT_EQ(listen.block.inUse, 0);
   EXPECT_EQ(send.block.inUse, 0);
