@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <vector>
 
+#include "platform/ipx_packet.h"
 #include "platform/ipx_udp.h"
 
 namespace zu {
@@ -27,7 +27,6 @@ constexpr uint8_t kInUseListening = 0xFE;
 // Datagrams read from one socket at one poll point: a flood must not keep the program from
 // going on with its work.
 constexpr unsigned kReadBatch = 16;
-constexpr size_t kHeaderBytes = sizeof(IpxHeader);
 // How long Relinquish Control waits for a datagram when nothing has arrived yet.
 constexpr long kRelinquishWaitUs = 1000;
 
@@ -77,38 +76,6 @@ void Withdraw(const EventControlBlock* block) {
   std::erase_if(driver.completed, [block](const Completion& c) { return c.block == block; });
 }
 
-// The header travels in the first fragment, and the block has room for two.
-bool FragmentsUsable(const EventControlBlock& block) {
-  if (block.fragmentCount < 1 || block.fragmentCount > 2) return false;
-  if (block.fragments[0].size < kHeaderBytes) return false;
-  for (uint16_t i = 0; i < block.fragmentCount; ++i)
-    if (block.fragments[i].address == nullptr && block.fragments[i].size != 0) return false;
-  return true;
-}
-
-size_t FragmentBytes(const EventControlBlock& block) {
-  size_t total = 0;
-  for (uint16_t i = 0; i < block.fragmentCount; ++i) total += block.fragments[i].size;
-  return total;
-}
-
-// The errors of a send that name an unreachable station, as against a failing network.
-uint8_t SendFailure(int error) {
-  switch (error) {
-    case ENETUNREACH:
-    case EHOSTUNREACH:
-    case EHOSTDOWN:
-    case ECONNREFUSED:
-    case EADDRNOTAVAIL:
-    case EDESTADDRREQ:
-    case EACCES:
-    case EPERM:
-      return kIpxUndeliverable;
-    default:
-      return kIpxNetworkFailure;
-  }
-}
-
 // The receivers never read a packet's source socket, so a packet from a socket this process
 // has not opened leaves through any open one.
 int SendingDescriptor(uint16_t socket) {
@@ -116,82 +83,42 @@ int SendingDescriptor(uint16_t socket) {
   return driver.sockets.empty() ? -1 : driver.sockets.front().fd;
 }
 
-// Fills in the header as the old driver did, in the program's own first fragment, and sends the
-// fragments as one datagram to the immediate address at the destination socket.
+// Sends the fragments as one datagram to the immediate address at the destination socket,
+// with the header filled in as the old driver did it.
 uint8_t Transmit(EventControlBlock& block) {
-  if (!FragmentsUsable(block)) return kIpxMalformed;
-  size_t total = FragmentBytes(block);
-  if (total < kHeaderBytes || total > static_cast<size_t>(kIpxMaxPacket)) return kIpxMalformed;
+  if (!ipx::FragmentsUsable(block)) return kIpxMalformed;
+  size_t total = ipx::FragmentBytes(block);
+  if (total > static_cast<size_t>(kIpxMaxPacket)) return kIpxMalformed;
   int fd = SendingDescriptor(block.socket);
   if (fd < 0) return kIpxNetworkFailure;
 
-  IpxHeader header;
-  std::memcpy(&header, block.fragments[0].address, kHeaderBytes);
   sockaddr_in destination;
   sockaddr_in local;
-  int error = ipx::DestinationOf(block.immediateAddress, ipx::ReadBigEndian(header.destinationSocket),
-                                 destination);
+  int error = ipx::DestinationOf(block.immediateAddress, ipx::DestinationSocket(block), destination);
   if (error == 0) error = ipx::LocalAddressTowards(destination, local);
-  if (error != 0) return SendFailure(error);
-  ipx::WriteBigEndian(0xFFFF, header.checksum);  // IPX sends no checksum
-  ipx::WriteBigEndian(static_cast<uint16_t>(total), header.length);
-  header.transportControl = 0;
-  std::memset(header.sourceNetwork, 0, sizeof header.sourceNetwork);
-  ipx::NodeOf(local, header.sourceNode);
-  ipx::WriteBigEndian(block.socket, header.sourceSocket);
-  std::memcpy(block.fragments[0].address, &header, kHeaderBytes);
-
+  if (error != 0) return ipx::SendFailure(error);
+  uint8_t node[6];
+  ipx::NodeOf(local, node);
+  ipx::FillHeader(block, node, total);
   uint8_t packet[kIpxMaxPacket];
-  size_t at = 0;
-  for (uint16_t i = 0; i < block.fragmentCount; ++i) {
-    std::memcpy(packet + at, block.fragments[i].address, block.fragments[i].size);
-    at += block.fragments[i].size;
-  }
+  ipx::Gather(block, packet);
   if (sendto(fd, packet, total, 0, reinterpret_cast<const sockaddr*>(&destination),
              sizeof destination) < 0)
-    return SendFailure(errno);
+    return ipx::SendFailure(errno);
   return kIpxDone;
-}
-
-// What IPX would never have handed over: no whole header, a length that is not the size, a
-// packet from another network or to another socket, or a source node that is not the station
-// it came from (a forged sender, which an answer would otherwise be steered to).
-bool Acceptable(const uint8_t* packet, size_t size, const sockaddr_in& from, uint16_t socket) {
-  if (size < kHeaderBytes || size > static_cast<size_t>(kIpxMaxPacket)) return false;
-  IpxHeader header;
-  std::memcpy(&header, packet, kHeaderBytes);
-  uint8_t sender[6];
-  ipx::NodeOf(from, sender);
-  static constexpr uint8_t kLocalNetwork[4] = {0, 0, 0, 0};
-  return ipx::ReadBigEndian(header.length) == size &&
-         std::equal(kLocalNetwork, kLocalNetwork + 4, header.sourceNetwork) &&
-         std::equal(sender, sender + 6, header.sourceNode) &&
-         ipx::ReadBigEndian(header.destinationSocket) == socket;
-}
-
-// Copies the packet over the fragments in order; false when it does not fit (what fits is
-// copied, nothing beyond a fragment is written).
-bool Scatter(const uint8_t* packet, size_t size, EventControlBlock& block) {
-  size_t at = 0;
-  for (uint16_t i = 0; i < block.fragmentCount && at < size; ++i) {
-    size_t part = std::min<size_t>(block.fragments[i].size, size - at);
-    std::memcpy(block.fragments[i].address, packet + at, part);
-    at += part;
-  }
-  return at == size;
 }
 
 // A datagram fills the oldest listen posted on its socket; with none posted it is lost, as on
 // an IPX network.
 void Take(const uint8_t* packet, size_t size, const sockaddr_in& from, uint16_t socket) {
-  if (!Acceptable(packet, size, from, socket)) return;
+  if (!ipx::Acceptable(packet, size, from, socket)) return;
   auto listen = std::find_if(driver.listens.begin(), driver.listens.end(),
                              [socket](const PostedListen& l) { return l.socket == socket; });
   if (listen == driver.listens.end()) return;
   EventControlBlock& block = *listen->block;
   driver.listens.erase(listen);
   ipx::NodeOf(from, block.immediateAddress);
-  Complete(&block, Scatter(packet, size, block) ? kIpxDone : kIpxMalformed);
+  Complete(&block, ipx::Scatter(packet, size, block) ? kIpxDone : kIpxMalformed);
 }
 
 // What has arrived on the socket, up to a batch: one system call however many have come.
@@ -355,7 +282,7 @@ void IpxListenForPacket(EventControlBlock* block) {
   block->inUse = kInUseListening;
   if (FindSocket(block->socket) == nullptr)
     Complete(block, kIpxNetworkFailure);
-  else if (!FragmentsUsable(*block))
+  else if (!ipx::FragmentsUsable(*block))
     Complete(block, kIpxMalformed);
   else
     driver.listens.push_back({block, block->socket});

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/ipx.h"
+
 namespace zu::ipx {
 
 namespace {
@@ -58,15 +60,6 @@ int AskRoute(const sockaddr_in& destination, sockaddr_in& local) {
 
 }  // namespace
 
-uint16_t ReadBigEndian(const uint8_t bytes[2]) {
-  return static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
-}
-
-void WriteBigEndian(uint16_t value, uint8_t bytes[2]) {
-  bytes[0] = static_cast<uint8_t>(value >> 8);
-  bytes[1] = static_cast<uint8_t>(value);
-}
-
 int DestinationOf(const uint8_t node[6], uint16_t socket, sockaddr_in& destination) {
   destination = {};
   destination.sin_family = AF_INET;
@@ -98,6 +91,22 @@ int LocalAddressTowards(const sockaddr_in& destination, sockaddr_in& local) {
                                  [](const KnownRoute& a, const KnownRoute& b) { return a.until < b.until; });
   *oldest = {to, local.sin_addr.s_addr, now + kRouteKept};
   return 0;
+}
+
+uint8_t SendFailure(int error) {
+  switch (error) {
+    case ENETUNREACH:
+    case EHOSTUNREACH:
+    case EHOSTDOWN:
+    case ECONNREFUSED:
+    case EADDRNOTAVAIL:
+    case EDESTADDRREQ:
+    case EACCES:
+    case EPERM:
+      return kIpxUndeliverable;
+    default:
+      return kIpxNetworkFailure;
+  }
 }
 
 }  // namespace zu::ipx
