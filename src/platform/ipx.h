@@ -39,7 +39,8 @@ struct EventControlBlock {
   uint8_t immediateAddress[6];   // send: the node to hand the packet to; listen: who sent it
   uint16_t fragmentCount;        // 2: the header, then the data
   IpxFragment fragments[2];
-  EventControlBlock* next;       // the driver's chain of pending blocks
+  EventControlBlock* next;       // the driver's; this one keeps its records apart, since the
+                                 // program clears the whole block before each post
 };
 
 // Completion codes.
@@ -68,7 +69,8 @@ void IpxListenForPacket(EventControlBlock* block);
 // delivery), kIpxCannotCancel for a send or a block that has completed and waits for its event
 // routine, kIpxNetworkFailure when it was not in use.
 uint8_t IpxCancelEvent(EventControlBlock* block);
-// Relinquish Control: deliver what has arrived, complete what is done, and wait briefly for more.
+// Relinquish Control: deliver what has arrived, complete what is done, and wait briefly for more
+// (up to a millisecond, unless something has completed already).
 void IpxRelinquishControl();
 
 // This station's node: its IPv4 address followed by two zero bytes.
@@ -77,8 +79,9 @@ void IpxLocalNode(uint8_t node[6]);
 // Called by every poll point: deliver arrived datagrams and run the event routines of the blocks
 // that completed, on the program's own thread.
 void IpxPoll();
-// Whether a socket is open (a headless clock then runs no faster than real time), and the
-// descriptor a waiting poll point watches besides its input (-1 when none is open).
+// Whether a socket is open (a headless clock then runs no faster than real time), and a
+// descriptor that is readable while a datagram waits on any of them (-1 when none is open), for
+// a backend that watches descriptors of its own; the backends here wait with the calls below.
 bool IpxSocketsOpen();
 int IpxWakeDescriptor();
 // Delivers as IpxPoll does, first waiting up to `microseconds` for a datagram when nothing has

@@ -133,6 +133,27 @@ TEST_F(IpxExchange, ARoutineMayPostItsBlockAgain) {
   EXPECT_NE(repostedListen.block.inUse, 0);
 }
 
+// A routine that reaches a poll point (a key test, say) must not find the next routine running
+// inside it.
+IpxBuffers outer, inner;
+std::vector<std::string> order;
+void PollInside(EventControlBlock*) {
+  order.push_back("outer begins");
+  kbhit();
+  order.push_back("outer ends");
+}
+void NoteInner(EventControlBlock*) { order.push_back("inner"); }
+
+TEST_F(IpxExchange, ARoutineThatReachesAPollPointRunsNoOtherInside) {
+  ASSERT_EQ(IpxOpenSocket(mine), kIpxDone);
+  PostTestListen(outer, mine, 10, PollInside);
+  PostTestListen(inner, mine, 10, NoteInner);
+  ASSERT_EQ(IpxCancelEvent(&outer.block), kIpxDone);
+  ASSERT_EQ(IpxCancelEvent(&inner.block), kIpxDone);
+  IpxPoll();
+  EXPECT_EQ(order, (std::vector<std::string>{"outer begins", "outer ends", "inner"}));
+}
+
 // Two stations on this machine: a broadcast request and a unicast answer to the node it came
 // from, between the drivers of two processes.
 TEST_F(IpxExchange, TwoProcessesExchangeRequestAndReply) {

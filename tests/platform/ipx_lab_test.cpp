@@ -42,7 +42,9 @@ int AskEveryone(Pipe& ready) {
   if (!SameNode(reply.block.immediateAddress, kServerNode) ||
       !SameNode(reply.header.sourceNode, kServerNode) || reply.Data(6) != "SERVER")
     return 23;
-  return 0;
+  uint8_t local[6];
+  IpxLocalNode(local);
+  return SameNode(local, kClientNode) ? 0 : 24;
 }
 
 TEST_F(IpxLab, ABroadcastFindsTheOtherStationAndTheAnswerComesBack) {
