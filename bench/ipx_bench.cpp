@@ -1,6 +1,7 @@
 // One request and its reply between two processes on this machine: through the IPX driver
-// (a 12-byte request, a 546-byte reply, as a block of the network camera travels), and the same
-// two datagrams between bare UDP sockets in the same run, which is what the driver costs over.
+// (a 12-byte request, a 546-byte reply, as a block of the network camera travels), waiting as
+// the program waits or in Relinquish Control alone, and the same two datagrams between bare UDP
+// sockets in the same run, which is what the driver costs over.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <signal.h>
@@ -15,6 +16,8 @@
 
 #include "child_process.h"
 #include "ipx_peer.h"
+#include "platform/clock.h"
+#include "platform/headless/headless_backend.h"
 
 namespace {
 
@@ -24,6 +27,7 @@ constexpr uint16_t kRequestBytes = 12;
 constexpr uint16_t kReplyBytes = 546;
 // An echoing peer that has heard nothing for this long is left over from an ended run.
 constexpr int kPeerPatienceMs = 10000;
+constexpr uint32_t kTimeoutTicks = 72;
 
 uint16_t driverPeerSocket = 0;
 uint16_t clientSocket = 0;
@@ -66,6 +70,20 @@ pid_t StartPeer(int (*echo)(zu::test::Pipe&)) {
   return pid;
 }
 
+// The client's wait for the reply: Relinquish Control alone, or, as the program waits, a look at
+// the clock (a poll point of the headless platform, held to real time while a socket is open)
+// before each Relinquish Control.
+bool AwaitReply(const zu::EventControlBlock& listen, bool atPollPoints) {
+  if (!atPollPoints) return zu::test::AwaitCompletion(listen);
+  uint32_t start = zu::BiosTicks();
+  while (listen.inUse != 0) {
+    if (zu::BiosTicks() - start > kTimeoutTicks) return false;
+    zu::IpxRelinquishControl();
+  }
+  return true;
+}
+
+// Argument: 1 when the client waits at poll points.
 void BM_IpxRoundTrip(benchmark::State& state) {
   if (!zu::IpxSocketsOpen() && zu::IpxOpenSocket(clientSocket) != zu::kIpxDone) std::abort();
   IpxBuffers listen, send;
@@ -73,13 +91,14 @@ void BM_IpxRoundTrip(benchmark::State& state) {
     zu::test::PostTestListen(listen, clientSocket, kReplyBytes);
     zu::test::PostTestSend(send, clientSocket, zu::test::kLoopbackNode, driverPeerSocket,
                            std::string(kRequestBytes, 'C'));
-    if (!zu::test::AwaitCompletion(listen.block) || listen.block.completionCode != zu::kIpxDone) {
+    while (send.block.inUse != 0) zu::IpxRelinquishControl();
+    if (!AwaitReply(listen.block, state.range(0) != 0) || listen.block.completionCode != zu::kIpxDone) {
       state.SkipWithError("no reply");
       break;
     }
   }
 }
-BENCHMARK(BM_IpxRoundTrip)->UseRealTime();
+BENCHMARK(BM_IpxRoundTrip)->ArgName("pollpoints")->Arg(0)->Arg(1)->UseRealTime();
 
 void BM_UdpRoundTrip(benchmark::State& state) {
   static zu::test::UdpStation client;
@@ -99,6 +118,8 @@ BENCHMARK(BM_UdpRoundTrip)->UseRealTime();
 
 int main(int argc, char** argv) {
   setenv("ZU_IPX_BROADCAST", "127.255.255.255", 1);
+  zu::headless::Install();
+  zu::headless::SetIdleMs(UINT32_MAX);  // the clock is read, no input is waited for
   driverPeerSocket = zu::test::FreeSocketNumber();
   clientSocket = zu::test::FreeSocketNumber();
   udpPeerPort = zu::test::FreeSocketNumber();

@@ -27,7 +27,8 @@ constexpr uint8_t kInUseListening = 0xFE;
 // Datagrams read from one socket at one poll point: a flood must not keep the program from
 // going on with its work.
 constexpr unsigned kReadBatch = 16;
-// How long Relinquish Control waits for a datagram when nothing has arrived yet.
+// How long Relinquish Control waits for a datagram when nothing has happened since it was last
+// called.
 constexpr long kRelinquishWaitUs = 1000;
 
 struct OpenSocket {
@@ -55,6 +56,7 @@ struct Driver {
   std::deque<Completion> completed;  // done, their event routines not yet called
   uint64_t serial = 0;
   bool delivering = false;
+  bool deliveredSinceRelinquish = false;  // a poll point has changed what the program waits on
 };
 
 Driver driver;
@@ -176,6 +178,7 @@ bool DeliverCompleted() {
     done.block->completionCode = done.code;
     done.block->inUse = 0;
     any = true;
+    driver.deliveredSinceRelinquish = true;
     if (done.block->eventRoutine != nullptr) done.block->eventRoutine(done.block);
   }
   return any;
@@ -303,7 +306,13 @@ uint8_t IpxCancelEvent(EventControlBlock* block) {
   return completing ? kIpxCannotCancel : kIpxNetworkFailure;
 }
 
-void IpxRelinquishControl() { IpxDeliverWithin(kRelinquishWaitUs); }
+// A wait loop tests its blocks, reads the clock (a poll point) and relinquishes control: when
+// the poll point has already delivered something, the loop must see it at once, not after a
+// wait for more.
+void IpxRelinquishControl() {
+  IpxDeliverWithin(driver.deliveredSinceRelinquish ? 0 : kRelinquishWaitUs);
+  driver.deliveredSinceRelinquish = false;
+}
 
 void IpxLocalNode(uint8_t node[6]) {
   sockaddr_in towards;

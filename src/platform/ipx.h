@@ -70,7 +70,7 @@ void IpxListenForPacket(EventControlBlock* block);
 // routine, kIpxNetworkFailure when it was not in use.
 uint8_t IpxCancelEvent(EventControlBlock* block);
 // Relinquish Control: deliver what has arrived, complete what is done, and wait briefly for more
-// (up to a millisecond, unless something has completed already).
+// (up to a millisecond, unless something has completed since the last call).
 void IpxRelinquishControl();
 
 // This station's node: its IPv4 address followed by two zero bytes.
