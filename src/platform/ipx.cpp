@@ -188,18 +188,15 @@ bool DeliverCompleted() {
 // blocks wait for their routines. A poll point reached from inside an event routine delivers
 // nothing, and only waits.
 bool Deliver(long waitUs) {
-  if (!driver.completed.empty()) waitUs = 0;
-  if (driver.delivering || driver.sockets.empty()) {
-    if (driver.delivering || driver.completed.empty()) {
-      Sleep(waitUs);
-      return false;
-    }
+  if (driver.delivering || (driver.sockets.empty() && driver.completed.empty())) {
+    Sleep(waitUs);
+    return false;
   }
   struct Delivering {
     Delivering() { driver.delivering = true; }
     ~Delivering() { driver.delivering = false; }  // also when a routine throws out of a test
   } scope;
-  bool arrived = ReceiveArrived(waitUs);
+  bool arrived = ReceiveArrived(driver.completed.empty() ? waitUs : 0);
   return DeliverCompleted() || arrived;
 }
 
