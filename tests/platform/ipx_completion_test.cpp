@@ -68,7 +68,7 @@ TEST_F(IpxCompletion, APacketLargerThanTheListenIsMalformedAndWritesNoFurther) {
 // Each of these is sent before an honest packet; the listen must get the honest one.
 TEST_F(IpxCompletion, PacketsIpxWouldNotHandOverAreDropped) {
   ASSERT_EQ(IpxOpenSocket(mine), kIpxDone);
-  UdpStation station;
+  UdpPeer station;
   struct Case {
     const char* what;
     void (*spoil)(std::vector<uint8_t>& packet);
@@ -103,7 +103,7 @@ TEST_F(IpxCompletion, PacketsIpxWouldNotHandOverAreDropped) {
 
 TEST_F(IpxCompletion, APacketWithNoListenPostedIsLost) {
   ASSERT_EQ(IpxOpenSocket(mine), kIpxDone);
-  UdpStation station;
+  UdpPeer station;
   station.SendTo(mine, LoopbackPacket(station.Port(), mine, "lost"));
   ASSERT_TRUE(IpxDeliverWithin(5000000));
   IpxBuffers listen;
@@ -139,7 +139,7 @@ TEST_F(IpxCompletion, ACancelledListenCompletesAtTheNextPollPoint) {
   EXPECT_EQ(IpxCancelEvent(&listen.block), kIpxNetworkFailure);  // not in use
 
   // Cancelled, it takes no packet.
-  UdpStation station;
+  UdpPeer station;
   station.SendTo(mine, LoopbackPacket(station.Port(), mine, "late"));
   ASSERT_TRUE(IpxDeliverWithin(5000000));
   EXPECT_EQ(seen.calls, 1);
@@ -166,7 +166,7 @@ TEST_F(IpxCompletion, ABlockPostedAgainForgetsItsEarlierOperation) {
   IpxPoll();
   EXPECT_EQ(seen.calls, 0);
   EXPECT_NE(listen.block.inUse, 0);
-  UdpStation station;
+  UdpPeer station;
   station.SendTo(mine, LoopbackPacket(station.Port(), mine, "fresh"));
   ASSERT_TRUE(AwaitCompletion(listen.block));
   EXPECT_EQ(seen.calls, 1);
