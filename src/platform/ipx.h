@@ -78,5 +78,9 @@ void IpxPoll();
 // descriptor a waiting poll point watches besides its input (-1 when none is open).
 bool IpxSocketsOpen();
 int IpxWakeDescriptor();
+// Waits up to `microseconds` for a datagram on an open socket (the whole time when none is
+// open); true when one has arrived, for IpxPoll to deliver. For backends that wait at a poll
+// point.
+bool IpxAwaitDatagram(long microseconds);
 
 }  // namespace zu
