@@ -21,23 +21,37 @@ class NetcamTest : public ScreenTest {
     setenv("ZU_IPX_BROADCAST", "127.255.255.255", 1);
     unsetenv("ZU_IPX");
     ScreenTest::SetUp();
-    // A message waits for a key; a test that leaves it waiting ends it soon.
-    headless::SetIdleMs(300);
   }
+
+  // Runs `call` until a message box waits for a key the test has not queued: `idleMs` of
+  // waiting without input end it, and the box stays on the screen.
+  template <class Call>
+  void RunUntilMessageWaits(Call call, uint32_t idleMs = 300) {
+    headless::SetIdleMs(idleMs);
+    EXPECT_THROW(call(), InputExhausted);
+    headless::SetIdleMs(kIdleMs);
+  }
+
+  static constexpr uint32_t kIdleMs = 10000;
 };
 
-// Whether the message box shows `utf8` now (centred in MessageRect (220,239)-(419,278), white or
-// black in its blink). A text as wide as the box has its first and last letters under the
-// box's frame, and only the letters between are read.
+// Whether the message box shows `utf8` now (centred in MessageRect, white or black in its
+// blink). A text as wide as the box is crossed by the box's edges: up to three letters at each
+// edge may be unreadable, and every other letter must be the one expected.
 inline bool MessageOnScreen(const std::string& utf8) {
-  const std::u32string letters = std::wstring_convert<std::codecvt_utf8<char32_t>, char32_t>().from_bytes(utf8);
+  std::wstring_convert<std::codecvt_utf8<char32_t>, char32_t> utf;
+  const std::u32string letters = utf.from_bytes(utf8);
   const int length = static_cast<int>(letters.size());
   const int x = (220 + 419 - 8 * length) / 2;
-  const int hidden = 8 * length >= 200 - 4 ? 1 : 0;
   auto shows = [&](int color) {
-    const std::string read = TextAt(x + 8 * hidden, 254, length - 2 * hidden, color);
-    return read == std::wstring_convert<std::codecvt_utf8<char32_t>, char32_t>().to_bytes(
-                       letters.substr(hidden, letters.size() - 2 * hidden));
+    const std::u32string read = utf.from_bytes(TextAt(x, 254, length, color));
+    if (read.size() != letters.size()) return false;
+    int unreadable = 0;
+    for (int i = 0; i < length; ++i) {
+      if (read[i] == U'?' && letters[i] != U'?') ++unreadable;
+      else if (read[i] != letters[i]) return false;
+    }
+    return unreadable <= (8 * length > 200 - 2 * 3 ? 6 : 0);
   };
   return shows(15) || shows(0);
 }

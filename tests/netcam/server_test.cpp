@@ -45,7 +45,7 @@ class ServerTest : public NetcamTest {
 
 TEST_F(ServerTest, StartIsAnnouncedAndAConnectionRequestLearnsTheFrameSize) {
   CameraMode = 2;
-  EXPECT_THROW(StartNetCamera(), InputExhausted);
+  RunUntilMessageWaits(StartNetCamera);
   EXPECT_TRUE(MessageOnScreen("Сетевая камера активна"));
 
   std::optional<Datagram> reply = Ask(ConnectionRequest());
@@ -138,7 +138,7 @@ TEST_F(ServerTest, StoppedServerAnswersNothingAndStartsAgain) {
 TEST_F(ServerTest, WithoutIpxTheStationGivesUpItsRole) {
   setenv("ZU_IPX", "off", 1);
   CameraMode = 2;
-  EXPECT_THROW(StartNetCamera(), InputExhausted);
+  RunUntilMessageWaits(StartNetCamera);
   EXPECT_TRUE(MessageOnScreen("IPX не найден"));
   EXPECT_EQ(CameraMode, 0);
 }
@@ -147,7 +147,7 @@ TEST_F(ServerTest, TakenPortIsNoFreeSocket) {
   UdpStation squatter("0.0.0.0", kServerPort);
   ASSERT_TRUE(squatter.Bound());
   CameraMode = 2;
-  EXPECT_THROW(StartNetCamera(), InputExhausted);
+  RunUntilMessageWaits(StartNetCamera);
   EXPECT_TRUE(MessageOnScreen("Нет свободного гнезда IPX"));
   EXPECT_EQ(CameraMode, 0);
 }

@@ -48,11 +48,15 @@ uint16_t Datagram::Count() const {
   return data.size() < 12 ? 0 : static_cast<uint16_t>(data[10] | data[11] << 8);
 }
 
+void PutLittleEndian(std::vector<uint8_t>& packet, uint32_t number) {
+  for (int i = 0; i < 4; ++i) packet[6 + i] = static_cast<uint8_t>(number >> 8 * i);
+}
+
 std::vector<uint8_t> CameraPacket(const std::string& tag, uint32_t number, uint16_t count,
                                   size_t extra, uint8_t fill) {
   std::vector<uint8_t> p(12 + extra, fill);
   std::memcpy(p.data(), tag.data(), std::min<size_t>(tag.size(), 6));
-  for (int i = 0; i < 4; ++i) p[6 + i] = static_cast<uint8_t>(number >> 8 * i);
+  PutLittleEndian(p, number);
   p[10] = static_cast<uint8_t>(count);
   p[11] = static_cast<uint8_t>(count >> 8);
   return p;

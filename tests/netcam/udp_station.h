@@ -32,6 +32,7 @@ struct Datagram {
 std::vector<uint8_t> CameraPacket(const std::string& tag, uint32_t number, uint16_t count,
                                   size_t extra = 0, uint8_t fill = 0);
 std::vector<uint8_t> ConnectionRequest();
+void PutLittleEndian(std::vector<uint8_t>& packet, uint32_t number);  // bytes 6–9
 // The 546-byte block reply to `request` from `frame`, carrying `count` bytes.
 std::vector<uint8_t> BlockReply(const Datagram& request, const std::vector<uint8_t>& frame);
 
