@@ -2,6 +2,7 @@
 // memory, and a station whose camera command fetches it through the menu.
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -48,15 +49,21 @@ class TwoStationsTest : public NetcamTest {
     return false;
   }
 
+  // The camera station with "/NS", serving `picture`; the fetching station's frame is cleared.
+  std::unique_ptr<ZuProcess> StartServingStation(const std::vector<uint8_t>& picture) {
+    served.Fill(picture);
+    std::memset(fetched.Bytes(), 0, 512 * 512);
+    return std::make_unique<ZuProcess>("server", kServerScript,
+                                       std::vector<std::string>{std::to_string(served.Id()), "/NS"});
+  }
+
   SharedFrame served, fetched;
 };
 
 TEST_F(TwoStationsTest, CameraCommandFetchesTheServersFrame) {
   const std::vector<uint8_t> picture = PatternFrame(11);
-  served.Fill(picture);
-  std::memset(fetched.Bytes(), 0, 512 * 512);
-  ZuProcess server("server", kServerScript, {std::to_string(served.Id()), "/NS"});
-  ASSERT_TRUE(ServerComesUp()) << server.Errors();
+  auto server = StartServingStation(picture);
+  ASSERT_TRUE(ServerComesUp()) << server->Errors();
 
   // "/NCC": a client that takes one frame per camera command.
   ZuProcess client("client", "key Down\nkey Down\nkey Enter\nwait 3000\nkey Esc\nkey Enter\n",
@@ -68,10 +75,8 @@ TEST_F(TwoStationsTest, CameraCommandFetchesTheServersFrame) {
 
 TEST_F(TwoStationsTest, LiveViewFollowsAChangeOfTheServersFrame) {
   const std::vector<uint8_t> before = PatternFrame(21), after = PatternFrame(99);
-  served.Fill(before);
-  std::memset(fetched.Bytes(), 0, 512 * 512);
-  ZuProcess server("server", kServerScript, {std::to_string(served.Id()), "/NS"});
-  ASSERT_TRUE(ServerComesUp()) << server.Errors();
+  auto server = StartServingStation(before);
+  ASSERT_TRUE(ServerComesUp()) << server->Errors();
 
   ZuProcess client("client", "key Down\nkey Down\nkey Enter\nwait 12000\nkey Esc\nkey Esc\nkey Enter\n",
                    {std::to_string(fetched.Id()), "/NC"});
