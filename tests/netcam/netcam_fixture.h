@@ -35,6 +35,16 @@ class NetcamTest : public ScreenTest {
   static constexpr uint32_t kIdleMs = 10000;
 };
 
+// Programs started by the test find no camera of their own.
+class StationsTest : public NetcamTest {
+ protected:
+  void SetUp() override {
+    NetcamTest::SetUp();
+    setenv("ZU_CAMERA", "", 1);
+    setenv("ZU_RGB_CAMERA", "", 1);
+  }
+};
+
 // Whether the message box shows `utf8` now (centred in MessageRect, white or black in its
 // blink). A text as wide as the box is crossed by the box's edges: up to three letters at each
 // edge may be unreadable, and every other letter must be the one expected.

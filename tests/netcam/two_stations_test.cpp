@@ -14,31 +14,10 @@
 namespace zu::test {
 namespace {
 
-// The camera station: "Камера не найдена" (no grabber here) and "Сетевая камера активна" are
-// dismissed, then it idles at its main menu until the test ends it.
-constexpr const char* kServerScript = "key Enter\nkey Enter\nwait 60000\n";
-
-class TwoStationsTest : public NetcamTest {
+class TwoStationsTest : public StationsTest {
  protected:
-  void SetUp() override {
-    NetcamTest::SetUp();
-    setenv("ZU_CAMERA", "", 1);
-    setenv("ZU_RGB_CAMERA", "", 1);
-  }
-
-  // Whether a station answers a connection request within timeoutMs; the asking socket is
-  // closed again, so that the port is free for the program's own client.
-  static bool ServerAnswers(int timeoutMs) {
-    UdpStation asking("0.0.0.0", kClientPort);
-    asking.Send("127.0.0.1", kServerPort, ConnectionRequest());
-    return asking.Receive(timeoutMs).has_value();
-  }
-
-  static bool ServerComesUp() {
-    for (int tries = 0; tries < 100; ++tries)
-      if (ServerAnswers(200)) return true;
-    return false;
-  }
+  static bool ServerAnswers(int timeoutMs) { return StationAnswers("127.0.0.1", timeoutMs); }
+  static bool ServerComesUp() { return StationComesUp("127.0.0.1"); }
 
   // Polls the frame until it holds `expected`, for at most timeoutMs.
   static bool Becomes(SharedFrame& frame, const std::vector<uint8_t>& expected, int timeoutMs) {
@@ -53,7 +32,7 @@ class TwoStationsTest : public NetcamTest {
   std::unique_ptr<ZuProcess> StartServingStation(const std::vector<uint8_t>& picture) {
     served.Fill(picture);
     std::memset(fetched.Bytes(), 0, 512 * 512);
-    return std::make_unique<ZuProcess>("server", kServerScript,
+    return std::make_unique<ZuProcess>("server", kCameraStationScript,
                                        std::vector<std::string>{std::to_string(served.Id()), "/NS"});
   }
 

@@ -28,6 +28,20 @@ void PutNode(uint8_t* node, const sockaddr_in& a) {
   node[4] = node[5] = 0;
 }
 
+// The address the system sends from towards `to`: a connected socket is bound to it, and
+// nothing travels.
+sockaddr_in SourceTowards(const sockaddr_in& to) {
+  sockaddr_in local{};
+  socklen_t size = sizeof local;
+  const int probe = socket(AF_INET, SOCK_DGRAM, 0);
+  const int on = 1;
+  setsockopt(probe, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+  connect(probe, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+  getsockname(probe, reinterpret_cast<sockaddr*>(&local), &size);
+  close(probe);
+  return local;
+}
+
 int MsLeft(Clock::time_point end) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
   return static_cast<int>(std::max<int64_t>(0, left.count()));
@@ -80,8 +94,7 @@ UdpStation::UdpStation(const std::string& address, uint16_t port) : port_(port) 
   sockaddr_in a = Address(address, port);
   if (s >= 0 && bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
     descriptor_ = s;
-    // A station bound to every address speaks as the loopback one.
-    if (a.sin_addr.s_addr == htonl(INADDR_ANY)) a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    anyAddress_ = a.sin_addr.s_addr == htonl(INADDR_ANY);
     PutNode(node_, a);
   } else if (s >= 0) {
     close(s);
@@ -103,7 +116,9 @@ void UdpStation::Send(const std::string& address, uint16_t port, const std::vect
   PutNode(&packet[10], to);
   packet[16] = static_cast<uint8_t>(port >> 8);
   packet[17] = static_cast<uint8_t>(port);
-  std::memcpy(&packet[22], node_, 6);
+  // The receiving driver takes only packets whose source node is the address they came from.
+  if (anyAddress_) PutNode(&packet[22], SourceTowards(to));
+  else std::memcpy(&packet[22], node_, 6);
   packet[28] = static_cast<uint8_t>(port_ >> 8);
   packet[29] = static_cast<uint8_t>(port_);
   packet.insert(packet.end(), data.begin(), data.end());
@@ -166,6 +181,18 @@ PlayedStation::~PlayedStation() {
 std::vector<Datagram> PlayedStation::Requests() {
   std::lock_guard<std::mutex> lock(mutex_);
   return requests_;
+}
+
+bool StationAnswers(const std::string& address, int timeoutMs) {
+  UdpStation asking("0.0.0.0", kClientPort);
+  asking.Send(address, kServerPort, ConnectionRequest());
+  return asking.Receive(timeoutMs).has_value();
+}
+
+bool StationComesUp(const std::string& address) {
+  for (int tries = 0; tries < 100; ++tries)
+    if (StationAnswers(address, 200)) return true;
+  return false;
 }
 
 std::vector<uint8_t> PatternFrame(uint8_t seed) {

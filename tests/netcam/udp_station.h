@@ -54,6 +54,7 @@ class UdpStation {
  private:
   int descriptor_ = -1;
   uint8_t node_[6] = {};
+  bool anyAddress_ = false;
   uint16_t port_ = 0;
 };
 
@@ -77,6 +78,12 @@ class PlayedStation {
   std::vector<Datagram> requests_;
   std::thread thread_;
 };
+
+// Whether a camera station at `address` answers a connection request within timeoutMs; the
+// asking socket is closed again, so that the port is free for the program's own client.
+bool StationAnswers(const std::string& address, int timeoutMs);
+// Asks until the station answers, for at most about 20 seconds.
+bool StationComesUp(const std::string& address);
 
 // A 262144-byte frame whose bytes differ from their neighbours and from the next row's.
 std::vector<uint8_t> PatternFrame(uint8_t seed);

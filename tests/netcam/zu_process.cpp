@@ -42,11 +42,15 @@ bool SharedFrame::Holds(const std::vector<uint8_t>& frame) const {
 }
 
 ZuProcess::ZuProcess(const std::string& name, const std::string& script,
-                     const std::vector<std::string>& programArguments)
+                     const std::vector<std::string>& programArguments,
+                     const std::vector<std::string>& launcher)
     : name_(name) {
   WriteFile(name + ".zus", script);
-  std::vector<std::string> arguments = {ZU_BINARY, "--headless", "--script", name + ".zus",
-                                        "--idle-ms", "60000", "--"};
+  std::vector<std::string> arguments = launcher;
+  for (const char* a : {ZU_BINARY, "--headless", "--script"}) arguments.push_back(a);
+  for (const std::string& a : {name + ".zus", std::string("--idle-ms"), std::string("60000"),
+                               std::string("--")})
+    arguments.push_back(a);
   arguments.insert(arguments.end(), programArguments.begin(), programArguments.end());
   pid_ = fork();
   if (pid_ != 0) return;
@@ -59,7 +63,7 @@ ZuProcess::ZuProcess(const std::string& name, const std::string& script,
   std::vector<char*> argv;
   for (std::string& a : arguments) argv.push_back(a.data());
   argv.push_back(nullptr);
-  execv(argv[0], argv.data());
+  execvp(argv[0], argv.data());
   _exit(127);
 }
 
@@ -80,6 +84,10 @@ std::optional<int> ZuProcess::WaitForExit(int timeoutMs) {
     std::this_thread::sleep_for(std::chrono::milliseconds(kLookEveryMs));
   }
   return std::nullopt;
+}
+
+void ZuProcess::Signal(int signal) {
+  if (pid_ > 0) kill(pid_, signal);
 }
 
 std::string ZuProcess::Errors() const { return ReadFile(name_ + ".err"); }

@@ -31,19 +31,26 @@ class SharedFrame {
 class ZuProcess {
  public:
   // `name` labels the files kept in the current directory: NAME.zus, NAME.out, NAME.err.
+  // `launcher` runs the program (for example in another network namespace).
   ZuProcess(const std::string& name, const std::string& script,
-            const std::vector<std::string>& programArguments);
+            const std::vector<std::string>& programArguments,
+            const std::vector<std::string>& launcher = {});
   ~ZuProcess();
   ZuProcess(const ZuProcess&) = delete;
   ZuProcess& operator=(const ZuProcess&) = delete;
   // The exit status, or nothing when it is still running after timeoutMs.
   std::optional<int> WaitForExit(int timeoutMs);
   std::string Errors() const;
+  void Signal(int signal);  // SIGSTOP holds the station, SIGCONT lets it go on
 
  private:
   std::string name_;
   pid_t pid_ = -1;
 };
+
+// A camera station's script: "Камера не найдена" (no grabber here) and "Сетевая камера
+// активна" are dismissed, then it idles at its main menu until the test ends it.
+inline constexpr const char* kCameraStationScript = "key Enter\nkey Enter\nwait 60000\n";
 
 // Waits for a file the program writes (a shot), for at most timeoutMs.
 bool AppearsWithin(const std::string& path, int timeoutMs);
