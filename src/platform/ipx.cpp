@@ -1,18 +1,18 @@
 #include "platform/ipx.h"
 
-#include <poll.h>
 #include <strings.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <vector>
 
+#include "platform/ipx_packet.h"
 #include "platform/ipx_udp.h"
 
 namespace zu {
@@ -26,9 +26,9 @@ constexpr uint8_t kInUseSending = 0xFF;
 constexpr uint8_t kInUseListening = 0xFE;
 // Datagrams read from one socket at one poll point: a flood must not keep the program from
 // going on with its work.
-constexpr int kReadsPerSocket = 64;
-constexpr size_t kHeaderBytes = sizeof(IpxHeader);
-// How long Relinquish Control waits for a datagram when nothing has arrived yet.
+constexpr unsigned kReadBatch = 16;
+// How long Relinquish Control waits for a datagram when nothing has happened since it was last
+// called.
 constexpr long kRelinquishWaitUs = 1000;
 
 struct OpenSocket {
@@ -56,6 +56,7 @@ struct Driver {
   std::deque<Completion> completed;  // done, their event routines not yet called
   uint64_t serial = 0;
   bool delivering = false;
+  bool deliveredSinceRelinquish = false;  // a poll point has changed what the program waits on
 };
 
 Driver driver;
@@ -77,38 +78,6 @@ void Withdraw(const EventControlBlock* block) {
   std::erase_if(driver.completed, [block](const Completion& c) { return c.block == block; });
 }
 
-// The header travels in the first fragment, and the block has room for two.
-bool FragmentsUsable(const EventControlBlock& block) {
-  if (block.fragmentCount < 1 || block.fragmentCount > 2) return false;
-  if (block.fragments[0].size < kHeaderBytes) return false;
-  for (uint16_t i = 0; i < block.fragmentCount; ++i)
-    if (block.fragments[i].address == nullptr && block.fragments[i].size != 0) return false;
-  return true;
-}
-
-size_t FragmentBytes(const EventControlBlock& block) {
-  size_t total = 0;
-  for (uint16_t i = 0; i < block.fragmentCount; ++i) total += block.fragments[i].size;
-  return total;
-}
-
-// The errors of a send that name an unreachable station, as against a failing network.
-uint8_t SendFailure(int error) {
-  switch (error) {
-    case ENETUNREACH:
-    case EHOSTUNREACH:
-    case EHOSTDOWN:
-    case ECONNREFUSED:
-    case EADDRNOTAVAIL:
-    case EDESTADDRREQ:
-    case EACCES:
-    case EPERM:
-      return kIpxUndeliverable;
-    default:
-      return kIpxNetworkFailure;
-  }
-}
-
 // The receivers never read a packet's source socket, so a packet from a socket this process
 // has not opened leaves through any open one.
 int SendingDescriptor(uint16_t socket) {
@@ -116,100 +85,85 @@ int SendingDescriptor(uint16_t socket) {
   return driver.sockets.empty() ? -1 : driver.sockets.front().fd;
 }
 
-// Fills in the header as the old driver did, in the program's own first fragment, and sends the
-// fragments as one datagram to the immediate address at the destination socket.
+// Sends the fragments as one datagram to the immediate address at the destination socket,
+// with the header filled in as the old driver did it.
 uint8_t Transmit(EventControlBlock& block) {
-  if (!FragmentsUsable(block)) return kIpxMalformed;
-  size_t total = FragmentBytes(block);
-  if (total < kHeaderBytes || total > static_cast<size_t>(kIpxMaxPacket)) return kIpxMalformed;
+  if (!ipx::FragmentsUsable(block)) return kIpxMalformed;
+  size_t total = ipx::FragmentBytes(block);
+  if (total > static_cast<size_t>(kIpxMaxPacket)) return kIpxMalformed;
   int fd = SendingDescriptor(block.socket);
   if (fd < 0) return kIpxNetworkFailure;
 
-  IpxHeader header;
-  std::memcpy(&header, block.fragments[0].address, kHeaderBytes);
   sockaddr_in destination;
   sockaddr_in local;
-  int error = ipx::DestinationOf(block.immediateAddress, ipx::ReadBigEndian(header.destinationSocket),
-                                 destination);
+  int error = ipx::DestinationOf(block.immediateAddress, ipx::DestinationSocket(block), destination);
   if (error == 0) error = ipx::LocalAddressTowards(destination, local);
-  if (error != 0) return SendFailure(error);
-  ipx::WriteBigEndian(0xFFFF, header.checksum);  // IPX sends no checksum
-  ipx::WriteBigEndian(static_cast<uint16_t>(total), header.length);
-  header.transportControl = 0;
-  std::memset(header.sourceNetwork, 0, sizeof header.sourceNetwork);
-  ipx::NodeOf(local, header.sourceNode);
-  ipx::WriteBigEndian(block.socket, header.sourceSocket);
-  std::memcpy(block.fragments[0].address, &header, kHeaderBytes);
-
+  if (error != 0) return ipx::SendFailure(error);
+  uint8_t node[6];
+  ipx::NodeOf(local, node);
+  ipx::FillHeader(block, node, total);
   uint8_t packet[kIpxMaxPacket];
-  size_t at = 0;
-  for (uint16_t i = 0; i < block.fragmentCount; ++i) {
-    std::memcpy(packet + at, block.fragments[i].address, block.fragments[i].size);
-    at += block.fragments[i].size;
-  }
+  ipx::Gather(block, packet);
   if (sendto(fd, packet, total, 0, reinterpret_cast<const sockaddr*>(&destination),
              sizeof destination) < 0)
-    return SendFailure(errno);
+    return ipx::SendFailure(errno);
   return kIpxDone;
-}
-
-// What IPX would never have handed over: no whole header, a length that is not the size, a
-// packet from another network or to another socket, or a source node that is not the station
-// it came from (a forged sender, which an answer would otherwise be steered to).
-bool Acceptable(const uint8_t* packet, size_t size, const sockaddr_in& from, uint16_t socket) {
-  if (size < kHeaderBytes || size > static_cast<size_t>(kIpxMaxPacket)) return false;
-  IpxHeader header;
-  std::memcpy(&header, packet, kHeaderBytes);
-  uint8_t sender[6];
-  ipx::NodeOf(from, sender);
-  static constexpr uint8_t kLocalNetwork[4] = {0, 0, 0, 0};
-  return ipx::ReadBigEndian(header.length) == size &&
-         std::equal(kLocalNetwork, kLocalNetwork + 4, header.sourceNetwork) &&
-         std::equal(sender, sender + 6, header.sourceNode) &&
-         ipx::ReadBigEndian(header.destinationSocket) == socket;
-}
-
-// Copies the packet over the fragments in order; false when it does not fit (what fits is
-// copied, nothing beyond a fragment is written).
-bool Scatter(const uint8_t* packet, size_t size, EventControlBlock& block) {
-  size_t at = 0;
-  for (uint16_t i = 0; i < block.fragmentCount && at < size; ++i) {
-    size_t part = std::min<size_t>(block.fragments[i].size, size - at);
-    std::memcpy(block.fragments[i].address, packet + at, part);
-    at += part;
-  }
-  return at == size;
 }
 
 // A datagram fills the oldest listen posted on its socket; with none posted it is lost, as on
 // an IPX network.
+void Take(const uint8_t* packet, size_t size, const sockaddr_in& from, uint16_t socket) {
+  if (!ipx::Acceptable(packet, size, from, socket)) return;
+  auto listen = std::find_if(driver.listens.begin(), driver.listens.end(),
+                             [socket](const PostedListen& l) { return l.socket == socket; });
+  if (listen == driver.listens.end()) return;
+  EventControlBlock& block = *listen->block;
+  driver.listens.erase(listen);
+  ipx::NodeOf(from, block.immediateAddress);
+  Complete(&block, ipx::Scatter(packet, size, block) ? kIpxDone : kIpxMalformed);
+}
+
+// What has arrived on the socket, up to a batch: one system call however many have come.
 void Receive(const OpenSocket& open) {
-  uint8_t packet[kIpxMaxPacket];
-  for (int read = 0; read < kReadsPerSocket; ++read) {
-    sockaddr_in from;
-    socklen_t fromLength = sizeof from;
-    ssize_t size = recvfrom(open.fd, packet, sizeof packet, MSG_TRUNC,
-                            reinterpret_cast<sockaddr*>(&from), &fromLength);
-    if (size < 0) return;
-    if (fromLength != sizeof from || !Acceptable(packet, static_cast<size_t>(size), from, open.number))
-      continue;
-    auto listen = std::find_if(driver.listens.begin(), driver.listens.end(),
-                               [&open](const PostedListen& l) { return l.socket == open.number; });
-    if (listen == driver.listens.end()) continue;
-    EventControlBlock& block = *listen->block;
-    driver.listens.erase(listen);
-    ipx::NodeOf(from, block.immediateAddress);
-    Complete(&block, Scatter(packet, static_cast<size_t>(size), block) ? kIpxDone : kIpxMalformed);
+  uint8_t packets[kReadBatch][kIpxMaxPacket];
+  sockaddr_in senders[kReadBatch];
+  iovec parts[kReadBatch];
+  mmsghdr messages[kReadBatch] = {};
+  for (unsigned i = 0; i < kReadBatch; ++i) {
+    parts[i] = {packets[i], sizeof packets[i]};
+    messages[i].msg_hdr.msg_name = &senders[i];
+    messages[i].msg_hdr.msg_namelen = sizeof senders[i];
+    messages[i].msg_hdr.msg_iov = &parts[i];
+    messages[i].msg_hdr.msg_iovlen = 1;
+  }
+  int count = recvmmsg(open.fd, messages, kReadBatch, MSG_DONTWAIT, nullptr);
+  for (int i = 0; i < count; ++i) {
+    const msghdr& message = messages[i].msg_hdr;
+    // A datagram cut short was larger than IPX carries.
+    if ((message.msg_flags & MSG_TRUNC) == 0 && message.msg_namelen == sizeof senders[i])
+      Take(packets[i], messages[i].msg_len, senders[i], open.number);
   }
 }
 
-bool ReceiveArrived() {
+timespec Timespec(long microseconds) {
+  return {microseconds / 1000000, microseconds % 1000000 * 1000};
+}
+
+// Waits up to `microseconds` for a datagram on any open socket and receives what has come.
+bool ReceiveArrived(long microseconds) {
   if (driver.readiness < 0) return false;
   epoll_event ready[kSocketTableSize];
-  int count = epoll_wait(driver.readiness, ready, static_cast<int>(kSocketTableSize), 0);
+  timespec timeout = Timespec(microseconds);
+  int count = epoll_pwait2(driver.readiness, ready, static_cast<int>(kSocketTableSize), &timeout,
+                           nullptr);
   for (int i = 0; i < count; ++i)
     if (OpenSocket* open = FindSocket(static_cast<uint16_t>(ready[i].data.u32))) Receive(*open);
   return count > 0;
+}
+
+void Sleep(long microseconds) {
+  timespec time = Timespec(microseconds);
+  if (microseconds > 0) nanosleep(&time, nullptr);
 }
 
 // Calls the event routines of the blocks that completed before this delivery began. A routine
@@ -224,20 +178,28 @@ bool DeliverCompleted() {
     done.block->completionCode = done.code;
     done.block->inUse = 0;
     any = true;
+    driver.deliveredSinceRelinquish = true;
     if (done.block->eventRoutine != nullptr) done.block->eventRoutine(done.block);
   }
   return any;
 }
 
-// Whether anything arrived or completed. A poll point reached from inside an event routine
-// delivers nothing.
-bool Deliver() {
-  if (driver.delivering || (driver.sockets.empty() && driver.completed.empty())) return false;
+// Whether anything arrived or completed; the wait for a datagram is skipped while completed
+// blocks wait for their routines. A poll point reached from inside an event routine delivers
+// nothing, and only waits.
+bool Deliver(long waitUs) {
+  if (!driver.completed.empty()) waitUs = 0;
+  if (driver.delivering || driver.sockets.empty()) {
+    if (driver.delivering || driver.completed.empty()) {
+      Sleep(waitUs);
+      return false;
+    }
+  }
   struct Delivering {
     Delivering() { driver.delivering = true; }
     ~Delivering() { driver.delivering = false; }  // also when a routine throws out of a test
   } scope;
-  bool arrived = ReceiveArrived();
+  bool arrived = ReceiveArrived(waitUs);
   return DeliverCompleted() || arrived;
 }
 
@@ -323,7 +285,7 @@ void IpxListenForPacket(EventControlBlock* block) {
   block->inUse = kInUseListening;
   if (FindSocket(block->socket) == nullptr)
     Complete(block, kIpxNetworkFailure);
-  else if (!FragmentsUsable(*block))
+  else if (!ipx::FragmentsUsable(*block))
     Complete(block, kIpxMalformed);
   else
     driver.listens.push_back({block, block->socket});
@@ -344,8 +306,12 @@ uint8_t IpxCancelEvent(EventControlBlock* block) {
   return completing ? kIpxCannotCancel : kIpxNetworkFailure;
 }
 
+// A wait loop tests its blocks, reads the clock (a poll point) and relinquishes control: when
+// the poll point has already delivered something, the loop must see it at once, not after a
+// wait for more.
 void IpxRelinquishControl() {
-  if (!Deliver() && IpxAwaitDatagram(kRelinquishWaitUs)) Deliver();
+  IpxDeliverWithin(driver.deliveredSinceRelinquish ? 0 : kRelinquishWaitUs);
+  driver.deliveredSinceRelinquish = false;
 }
 
 void IpxLocalNode(uint8_t node[6]) {
@@ -359,17 +325,20 @@ void IpxLocalNode(uint8_t node[6]) {
   ipx::NodeOf(local, node);
 }
 
-void IpxPoll() { Deliver(); }
+void IpxPoll() { Deliver(0); }
 
 bool IpxSocketsOpen() { return !driver.sockets.empty(); }
 
 int IpxWakeDescriptor() { return driver.readiness; }
 
-bool IpxAwaitDatagram(long microseconds) {
-  microseconds = std::max(microseconds, 0L);
-  pollfd watched = {IpxWakeDescriptor(), POLLIN, 0};
-  timespec timeout = {microseconds / 1000000, microseconds % 1000000 * 1000};
-  return ppoll(&watched, watched.fd >= 0 ? 1 : 0, &timeout, nullptr) > 0;
+bool IpxDeliverWithin(long microseconds) { return Deliver(std::max(microseconds, 0L)); }
+
+void IpxDeliverUntil(std::chrono::steady_clock::time_point deadline) {
+  using std::chrono::steady_clock;
+  // Each pass waits out the rest of the time or delivers what arrived, a bounded number of
+  // datagrams at a time, so the passes end by the deadline.
+  for (auto left = deadline - steady_clock::now(); left.count() > 0; left = deadline - steady_clock::now())
+    IpxDeliverWithin(static_cast<long>(std::chrono::ceil<std::chrono::microseconds>(left).count()));
 }
 
 }  // namespace zu

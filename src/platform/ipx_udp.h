@@ -11,10 +11,6 @@ namespace zu::ipx {
 
 inline constexpr uint8_t kBroadcastNode[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
-// The numbers of the IPX header, most significant byte first.
-uint16_t ReadBigEndian(const uint8_t bytes[2]);
-void WriteBigEndian(uint16_t value, uint8_t bytes[2]);
-
 // The UDP destination of `node` at `socket`: 0 on success, or the errno that makes it
 // unreachable (a node that is no IPv4 station, an unreadable broadcast address).
 int DestinationOf(const uint8_t node[6], uint16_t socket, sockaddr_in& destination);
@@ -23,5 +19,8 @@ void NodeOf(const sockaddr_in& address, uint8_t node[6]);
 // The address this station sends from towards `destination`, as the system's routing chooses
 // it: 0 on success, or the errno of the failure (no route).
 int LocalAddressTowards(const sockaddr_in& destination, sockaddr_in& local);
+// The completion code of a send that failed with `error`: undeliverable when it names a
+// station that cannot be reached, a network failure otherwise.
+uint8_t SendFailure(int error);
 
 }  // namespace zu::ipx

@@ -105,7 +105,7 @@ TEST_F(IpxExchange, EventRoutinesRunOnlyAtPollPoints) {
   PostTestSend(send, mine, kLoopbackNode, theirs, "ping", CountCall);
   EXPECT_NE(send.block.inUse, 0);  // even a send that has left completes at a poll point
   EXPECT_EQ(routineCalls, 0);
-  for (int i = 0; i < 5000 && routineCalls < 2 && IpxAwaitDatagram(1000000); ++i) kbhit();
+  for (int i = 0; i < 5000 && routineCalls < 2; ++i) kbhit();  // each waits its millisecond
   EXPECT_EQ(routineCalls, 2);
   EXPECT_EQ(listen.block.inUse, 0);
   EXPECT_EQ(send.block.inUse, 0);
@@ -131,6 +131,27 @@ TEST_F(IpxExchange, ARoutineMayPostItsBlockAgain) {
   }
   EXPECT_EQ(received, (std::vector<std::string>{"one", "two", "six"}));
   EXPECT_NE(repostedListen.block.inUse, 0);
+}
+
+// A routine that reaches a poll point (a key test, say) must not find the next routine running
+// inside it.
+IpxBuffers outer, inner;
+std::vector<std::string> order;
+void PollInside(EventControlBlock*) {
+  order.push_back("outer begins");
+  kbhit();
+  order.push_back("outer ends");
+}
+void NoteInner(EventControlBlock*) { order.push_back("inner"); }
+
+TEST_F(IpxExchange, ARoutineThatReachesAPollPointRunsNoOtherInside) {
+  ASSERT_EQ(IpxOpenSocket(mine), kIpxDone);
+  PostTestListen(outer, mine, 10, PollInside);
+  PostTestListen(inner, mine, 10, NoteInner);
+  ASSERT_EQ(IpxCancelEvent(&outer.block), kIpxDone);
+  ASSERT_EQ(IpxCancelEvent(&inner.block), kIpxDone);
+  IpxPoll();
+  EXPECT_EQ(order, (std::vector<std::string>{"outer begins", "outer ends", "inner"}));
 }
 
 // Two stations on this machine: a broadcast request and a unicast answer to the node it came

@@ -74,6 +74,15 @@ bool AwaitCompletion(const EventControlBlock& block, int ms) {
   return block.inUse == 0;
 }
 
+pid_t SendWhenSignalled(Pipe& go, uint16_t socket, const std::string& data) {
+  return RunInChild([&] {
+    if (!go.Await(10000)) return 1;
+    UdpStation station;
+    station.SendTo(socket, LoopbackPacket(station.Port(), socket, data));
+    return 0;
+  });
+}
+
 std::vector<uint8_t> LoopbackPacket(uint16_t fromSocket, uint16_t toSocket, const std::string& data) {
   IpxHeader header = {};
   SetSocket(header.length, static_cast<uint16_t>(kHeaderBytes + data.size()));

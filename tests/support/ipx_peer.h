@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "platform/ipx.h"
 
 namespace zu::test {
@@ -41,6 +42,10 @@ bool AwaitCompletion(const EventControlBlock& block, int ms = 5000);
 std::vector<uint8_t> LoopbackPacket(uint16_t fromSocket, uint16_t toSocket, const std::string& data);
 uint16_t BigEndianAt(const std::vector<uint8_t>& bytes, size_t at);
 void SetBigEndianAt(std::vector<uint8_t>& bytes, size_t at, uint16_t value);
+
+// A process of its own that sends `data` to `socket` on this machine once `go` is signalled (a
+// packet that must arrive while the test waits); its result is 0 when it sent.
+pid_t SendWhenSignalled(Pipe& go, uint16_t socket, const std::string& data);
 
 // A UDP socket of the tests, bound on INADDR_ANY at `port` (0: any free port).
 class UdpStation {

@@ -32,11 +32,14 @@ bool Paced(uint32_t now) {
   return true;
 }
 
+RealClock::time_point RealTimeOf(uint32_t ms) {
+  return anchor.real + std::chrono::milliseconds(ms - anchor.virtualMs);
+}
+
 // Microseconds of real time left until the virtual time `ms`.
 long RealUsUntil(uint32_t ms) {
-  auto target = anchor.real + std::chrono::milliseconds(ms - anchor.virtualMs);
   return static_cast<long>(
-      std::chrono::duration_cast<std::chrono::microseconds>(target - RealClock::now()).count());
+      std::chrono::duration_cast<std::chrono::microseconds>(RealTimeOf(ms) - RealClock::now()).count());
 }
 
 uint32_t RealMs() {
@@ -50,16 +53,12 @@ uint32_t PacedStep(uint32_t now) {
   uint32_t next = now + 1;
   if (!Paced(now)) return next;
   long left = RealUsUntil(next);
-  if (left > 0 && IpxAwaitDatagram(left)) return std::clamp(RealMs(), now, next);
+  if (left > 0 && IpxDeliverWithin(left)) return std::clamp(RealMs(), now, next);
   return next;
 }
 
 uint32_t PacedAdvance(uint32_t now, uint32_t to) {
-  if (!Paced(now)) return to;
-  // Each pass waits out the rest of the time or delivers what arrived, so the passes end by
-  // `to`; a flood of datagrams is read a bounded number at a time.
-  for (long left = RealUsUntil(to); left > 0 && IpxSocketsOpen(); left = RealUsUntil(to))
-    if (IpxAwaitDatagram(left)) IpxPoll();
+  if (Paced(now)) IpxDeliverUntil(RealTimeOf(to));
   return to;
 }
 

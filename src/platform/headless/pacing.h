@@ -8,7 +8,7 @@
 namespace zu::headless {
 
 // The virtual time a poll point at `now` reaches: now + 1, once real time has got there; less
-// when a datagram arrives first (it waits for delivery then, which must not wait for the clock).
+// when a datagram arrives first, which is delivered then and must not wait for the clock.
 uint32_t PacedStep(uint32_t now);
 // Virtual time moving from `now` to `to` at once (a delay, a scripted wait): real time catches
 // up first, and the datagrams that arrive meanwhile are delivered. Returns `to`.

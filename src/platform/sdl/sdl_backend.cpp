@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <thread>
 
 #include "platform/ipx.h"
 #include "platform/sdl/input.h"
@@ -87,7 +86,7 @@ struct SdlBackend final : Backend {
   void Delay(unsigned ms) override {
     uint32_t end = NowMs() + ms;
     if (!sdl::WindowOpen()) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+      IpxDeliverUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms));
       return;
     }
     for (;;) {
@@ -135,10 +134,7 @@ struct SdlBackend final : Backend {
         TakeEvents(false);
         return;
       }
-      if (IpxAwaitDatagram(kDatagramSliceUs)) {
-        IpxPoll();
-        return;
-      }
+      if (IpxDeliverWithin(kDatagramSliceUs)) return;
     }
   }
 
