@@ -10,13 +10,34 @@ namespace {
 
 constexpr int kBgrPixelBytes = 3;
 
+// Levels 16 … 235 of the video range stretched to 0 … 255, rounded.
+struct FullRangeTable {
+  uint8_t level[256];
+  FullRangeTable() {
+    constexpr int kBlack = 16, kSpan = 219;
+    for (int y = 0; y < 256; ++y) {
+      const int full = ((y - kBlack) * 255 * 2 + kSpan) / (2 * kSpan);
+      level[y] = static_cast<uint8_t>(full < 0 ? 0 : full > 255 ? 255 : full);
+    }
+  }
+};
+
+void CopyRow(uint8_t* to, const uint8_t* from, bool videoRange) {
+  static const FullRangeTable table;
+  if (!videoRange) {
+    std::memcpy(to, from, kPictureSide);
+    return;
+  }
+  for (int x = 0; x < kPictureSide; ++x) to[x] = table.level[from[x]];
+}
+
 // The picture is copied only once it has fully arrived: a failed capture leaves the whole
 // frame as it was.
 int16_t CaptureGreyFrame(uint8_t* frame) {
   HeldPicture picture;
   if (!TakePicture(PictureFormat::Grey, picture)) return -1;
   for (int y = 0; y < kPictureSide; ++y)
-    std::memcpy(frame + kPictureSide * y, picture.pixels + picture.stride * y, kPictureSide);
+    CopyRow(frame + kPictureSide * y, picture.pixels + picture.stride * y, picture.videoRange);
   ReleasePicture(PictureFormat::Grey);
   return 0;
 }

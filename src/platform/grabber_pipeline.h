@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace zu {
 
@@ -15,11 +16,17 @@ enum class PictureFormat { Grey, Bgr };
 struct HeldPicture {
   const uint8_t* pixels = nullptr;
   int stride = 0;
+  bool videoRange = false;  // grey levels 16 (black) … 235 (white), not 0 … 255
 };
 
 bool PipelineConfigured(PictureFormat format);
+// The whole pipeline as gst-launch writes it: the configured source, then the part that crops,
+// scales and converts into the appsink named kGrabberSinkName.
+inline constexpr const char* kGrabberSinkName = "zu_grab";
+std::string PipelineDescription(PictureFormat format);
 // Starts the pipeline when it has not run yet and waits (bounded) for its next picture. False
-// when there is none; a source that failed then leaves its fault to be taken.
+// when there is none: no source is configured, or the source failed and left its fault to be
+// taken.
 bool TakePicture(PictureFormat format, HeldPicture& picture);
 void ReleasePicture(PictureFormat format);
 

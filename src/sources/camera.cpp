@@ -63,6 +63,15 @@ void ShowZoomInset() {
              Quarter(3 * ImageArea.bottom));
 }
 
+GrabberEntry GreyDriver = nullptr;
+
+// The grey driver as a capture routine that reports its source's faults on its own.
+int16_t GrabGreyFrame(uint8_t* frame) {
+  const int16_t result = GreyDriver(frame);
+  ReportCameraFault();
+  return result;
+}
+
 // Tab or a click of both buttons switches between the plain and the zoom view; any other key
 // ends the live view.
 bool ViewGoesOn() {
@@ -78,7 +87,8 @@ bool ViewGoesOn() {
 
 int16_t ProbeCamera() {
   if (RgbGrabber == 0) {
-    CaptureRoutine = GreyGrabberEntry();
+    GreyDriver = GreyGrabberEntry();
+    CaptureRoutine = GreyDriver != nullptr ? GrabGreyFrame : nullptr;
     if (CaptureRoutine != nullptr) return 1;
   }
   CaptureRoutine = GrabRgbFrame;
@@ -86,7 +96,9 @@ int16_t ProbeCamera() {
 }
 
 int16_t CameraCommand() {
-  if (RgbGrabber == 0 && CaptureRoutine == GrabRgbFrame) {
+  // Without a probe ("/NC", an unknown switch) only the network client sets the routine; a
+  // client that did not start leaves none to call.
+  if (CaptureRoutine == nullptr || (RgbGrabber == 0 && CaptureRoutine == GrabRgbFrame)) {
     MessageBox("Драйвер не установлен"_cp);
     return 0;
   }
@@ -95,7 +107,6 @@ int16_t CameraCommand() {
   int16_t result = 0;
   for (uint16_t frames = 0; ViewGoesOn();) {
     result = CaptureRoutine(ImageFrame);
-    ReportCameraFault();
     const Rect box = LevelBox();
     ++frames;
     if ((frames & static_cast<uint16_t>(LiveViewMode)) == 0) {

@@ -7,6 +7,7 @@
 #include "platform/keyboard.h"
 #include "shell/imageframe.h"
 #include "sources/camera.h"
+#include "sources/camerafaults.h"
 #include "ui/layout.h"
 #include "ui/messagebox.h"
 #include "ui/progressdial.h"
@@ -16,6 +17,7 @@ namespace zu {
 namespace {
 
 constexpr int16_t kDialSide = 64;
+constexpr int kPixelBytes = 3;  // blue, green, red
 constexpr int32_t kDialTotal = 1024;
 
 // Told once: the live view calls the routine for every frame, and a message for each would
@@ -49,7 +51,10 @@ int16_t GrabRgbFrame(uint8_t* frame) {
     absenceTold = true;
     return 0;
   }
-  if (!RgbGrabberStart()) return 0;
+  if (!RgbGrabberStart()) {
+    ReportCameraFault();
+    return 0;
+  }
   const Rect previous = SetDialRect(DialInInfoPanel());
   ProgressDial(0, kDialTotal);
   uint8_t buffer[kRgbLineBytes];
@@ -58,7 +63,7 @@ int16_t GrabRgbFrame(uint8_t* frame) {
   for (int16_t line = kFrameSize - 1; line >= 0; --line) {
     RequestLine(buffer, line);
     RgbGrabberLine(buffer);
-    for (int x = 0; x < kFrameSize; ++x) *out++ = Grey(buffer + 3 * x);
+    for (int x = 0; x < kFrameSize; ++x) *out++ = Grey(buffer + kPixelBytes * x);
     ProgressDial(2 * (kFrameSize - line), kDialTotal);
     if (kbhit()) break;
   }

@@ -7,11 +7,12 @@
 
 namespace zu::test {
 
-inline bool MessageShown(const std::string& ascii) {
-  // Centred in MessageRect (220,239)-(419,278), on row 254.
-  const int length = static_cast<int>(ascii.size());
+inline bool MessageShown(const std::string& text) {
+  // Centred in MessageRect (220,239)-(419,278), on row 254; one cell per UTF-8 character.
+  int length = 0;
+  for (unsigned char c : text) length += (c & 0xC0) != 0x80;
   const int x = (220 + 419 - 8 * length) / 2;
-  return TextAt(x, 254, length, 15) == ascii || TextAt(x, 254, length, 0) == ascii;
+  return TextAt(x, 254, length, 15) == text || TextAt(x, 254, length, 0) == text;
 }
 
 }  // namespace zu::test
