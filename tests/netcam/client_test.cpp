@@ -173,7 +173,9 @@ TEST_F(ClientTest, BlockReplyThatIsLostStaleOrForeignEndsTheFetch) {
     EXPECT_TRUE(std::all_of(ImageFrame + got, ImageFrame + kFrameBytes,
                             [](uint8_t b) { return b == kUntouched; }))
         << c.what;
-    // The next fetch asks again from the first byte missing.
+    // The next fetch asks again from the first byte missing, once every answer to the last
+    // one has come and gone (with no listen posted, the driver drops what arrives).
+    for (int k = 0; k < 50; ++k) IpxRelinquishControl();
     blocks = 100;
     EXPECT_EQ(FetchBlock(got, ImageFrame + got, 4272 - got), 4272 - got) << c.what;
     EXPECT_EQ(station.Requests().back().Number(), 534u * 7) << c.what;
