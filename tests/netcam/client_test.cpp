@@ -12,7 +12,7 @@
 #include "sources/camera.h"
 #include "sources/ipxclient.h"
 #include "sources/netcamera.h"
-#include "udp_station.h"
+#include "peer_station.h"
 
 namespace zu::test {
 namespace {
@@ -23,7 +23,7 @@ constexpr uint8_t kUntouched = 0x5A;
 // request from `frame`.
 PlayedStation::Answer Camera(const std::vector<uint8_t>& frame, uint32_t size = 262144,
                              uint16_t marker = 0xA5A5) {
-  return [frame, size, marker](UdpStation& self, const Datagram& request) {
+  return [frame, size, marker](PeerStation& self, const Datagram& request) {
     if (request.Count() == 0xA5A5) self.ReplyTo(request, kClientPort, CameraPacket("SERVER", size, marker));
     else self.ReplyTo(request, kClientPort, BlockReply(request, frame));
   };
@@ -117,7 +117,7 @@ TEST_F(ClientTest, MissingTransportIsReportedOnEveryCapture) {
                         Case{"port taken", false, "Нет свободного гнезда IPX"}}) {
     if (c.ipxOff) setenv("ZU_IPX", "off", 1);
     else unsetenv("ZU_IPX");
-    UdpStation squatter("0.0.0.0", kClientPort);
+    PeerStation squatter("0.0.0.0", kClientPort);
     CameraMode = 1;
     QueueKey("Enter");
     EXPECT_EQ(CaptureRoutine(ImageFrame), 0) << c.what;
@@ -144,9 +144,9 @@ TEST_F(ClientTest, BlockReplyThatIsLostStaleOrForeignEndsTheFetch) {
   };
   for (const Case& c : cases) {
     std::memset(ImageFrame, kUntouched, kFrameBytes);
-    UdpStation third("127.0.0.2", kServerPort);
+    PeerStation third("127.0.0.2", kServerPort);
     std::atomic<int> blocks{0};
-    PlayedStation station([&, c](UdpStation& self, const Datagram& request) {
+    PlayedStation station([&, c](PeerStation& self, const Datagram& request) {
       if (request.Count() == 0xA5A5) {
         self.ReplyTo(request, kClientPort, CameraPacket("SERVER", 262144, 0xA5A5));
         return;
@@ -186,7 +186,7 @@ TEST_F(ClientTest, BlockReplyThatIsLostStaleOrForeignEndsTheFetch) {
 
 // A request for ten bytes gets the whole 546-byte packet; only its bytes 12 to 21 are kept.
 TEST_F(ClientTest, ShortBlockTakesOnlyTheBytesAskedFor) {
-  PlayedStation station([this](UdpStation& self, const Datagram& request) {
+  PlayedStation station([this](PeerStation& self, const Datagram& request) {
     if (request.Count() == 0xA5A5) self.ReplyTo(request, kClientPort, CameraPacket("SERVER", 262144, 0xA5A5));
     else self.ReplyTo(request, kClientPort, CameraPacket("SERVER", request.Number(), request.Count(), 534, 0xEE));
   });
@@ -202,7 +202,7 @@ TEST_F(ClientTest, ShortBlockTakesOnlyTheBytesAskedFor) {
 // left for the camera command.
 TEST_F(ClientTest, WaitingKeyEndsAStalledTransfer) {
   std::atomic<int> blocks{0};
-  PlayedStation station([&](UdpStation& self, const Datagram& request) {
+  PlayedStation station([&](PeerStation& self, const Datagram& request) {
     if (request.Count() == 0xA5A5) self.ReplyTo(request, kClientPort, CameraPacket("SERVER", 262144, 0xA5A5));
     else if (blocks++ < 8) self.ReplyTo(request, kClientPort, BlockReply(request, frame));
   });
@@ -219,7 +219,7 @@ TEST_F(ClientTest, WaitingKeyEndsAStalledTransfer) {
 TEST_F(ClientTest, LiveViewFollowsTheStationsFrame) {
   const std::vector<uint8_t> changed = PatternFrame(77);
   std::atomic<int> connections{0};
-  PlayedStation station([&](UdpStation& self, const Datagram& request) {
+  PlayedStation station([&](PeerStation& self, const Datagram& request) {
     if (request.Count() == 0xA5A5) {
       ++connections;
       self.ReplyTo(request, kClientPort, CameraPacket("SERVER", 262144, 0xA5A5));

@@ -9,7 +9,7 @@
 #include "shell/imageframe.h"
 #include "sources/ipxserver.h"
 #include "sources/netcamera.h"
-#include "udp_station.h"
+#include "peer_station.h"
 
 namespace zu::test {
 namespace {
@@ -40,7 +40,7 @@ class ServerTest : public NetcamTest {
   }
 
   std::vector<uint8_t> frame;
-  std::optional<UdpStation> client;  // made once the test is on its own network
+  std::optional<PeerStation> client;  // made once the test is on its own network
 };
 
 TEST_F(ServerTest, StartIsAnnouncedAndAConnectionRequestLearnsTheFrameSize) {
@@ -144,7 +144,7 @@ TEST_F(ServerTest, WithoutIpxTheStationGivesUpItsRole) {
 }
 
 TEST_F(ServerTest, TakenPortIsNoFreeSocket) {
-  UdpStation squatter("0.0.0.0", kServerPort);
+  PeerStation squatter("0.0.0.0", kServerPort);
   ASSERT_TRUE(squatter.Bound());
   CameraMode = 2;
   RunUntilMessageWaits(StartNetCamera);

@@ -11,8 +11,8 @@
 #include "shell/imageframe.h"
 #include "sources/camera.h"
 #include "sources/netcamera.h"
-#include "station_network.h"
-#include "udp_station.h"
+#include "lab_network.h"
+#include "peer_station.h"
 #include "zu_process.h"
 
 namespace zu::test {
@@ -20,10 +20,12 @@ namespace {
 
 using TwoCamerasTest = StationsTest;
 
+// Station 0 is the test, the client; stations 1 and 2 are the cameras.
 TEST_F(TwoCamerasTest, ClientTakesTheFirstStationToAnswer) {
-  StationNetwork network(2);
-  if (!network.Ok()) GTEST_SKIP() << network.Why();
-  setenv("ZU_IPX_BROADCAST", StationNetwork::kBroadcast, 1);
+  LabNetwork network(3);
+  if (!network.Ready()) GTEST_SKIP() << network.Why();
+  ASSERT_TRUE(network.Enter(0));
+  unsetenv("ZU_IPX_BROADCAST");  // the limited broadcast leaves by the lab's link
   SharedFrame frames[2];
   const std::vector<uint8_t> pictures[2] = {PatternFrame(31), PatternFrame(62)};
   std::unique_ptr<ZuProcess> stations[2];
@@ -31,8 +33,8 @@ TEST_F(TwoCamerasTest, ClientTakesTheFirstStationToAnswer) {
     frames[k].Fill(pictures[k]);
     stations[k] = std::make_unique<ZuProcess>("camera" + std::to_string(k), kCameraStationScript,
                                               std::vector<std::string>{std::to_string(frames[k].Id()), "/NS"},
-                                              network.Launcher(k));
-    ASSERT_TRUE(StationComesUp(network.Address(k))) << stations[k]->Errors();
+                                              [&network, k] { network.Enter(k + 1); });
+    ASSERT_TRUE(StationComesUp(network.Address(k + 1))) << stations[k]->Errors();
   }
   CameraMode = 1;
   StartNetCamera();

@@ -8,7 +8,7 @@
 
 #include "netcam_fixture.h"
 #include "platform/graphics.h"
-#include "udp_station.h"
+#include "peer_station.h"
 #include "zu_process.h"
 
 namespace zu::test {
@@ -91,7 +91,7 @@ TEST_F(TwoStationsTest, ServiceRunsOnlyWhileTheMenuWaits) {
 
   ASSERT_TRUE(AppearsWithin("command0.png", 10000)) << server.Errors();
   {
-    UdpStation asking("0.0.0.0", kClientPort);
+    PeerStation asking("0.0.0.0", kClientPort);
     asking.Send("127.0.0.1", kServerPort, ConnectionRequest());
     ASSERT_FALSE(std::filesystem::exists("command99.png")) << "the command ended before the request";
     EXPECT_FALSE(asking.Receive(1000));

@@ -43,17 +43,15 @@ bool SharedFrame::Holds(const std::vector<uint8_t>& frame) const {
 
 ZuProcess::ZuProcess(const std::string& name, const std::string& script,
                      const std::vector<std::string>& programArguments,
-                     const std::vector<std::string>& launcher)
+                     const std::function<void()>& prepare)
     : name_(name) {
   WriteFile(name + ".zus", script);
-  std::vector<std::string> arguments = launcher;
-  for (const char* a : {ZU_BINARY, "--headless", "--script"}) arguments.push_back(a);
-  for (const std::string& a : {name + ".zus", std::string("--idle-ms"), std::string("60000"),
-                               std::string("--")})
-    arguments.push_back(a);
+  std::vector<std::string> arguments = {ZU_BINARY, "--headless", "--script", name + ".zus",
+                                        "--idle-ms", "60000", "--"};
   arguments.insert(arguments.end(), programArguments.begin(), programArguments.end());
   pid_ = fork();
   if (pid_ != 0) return;
+  if (prepare) prepare();
   const int out = open((name + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   const int err = open((name + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   const int none = open("/dev/null", O_RDONLY);
@@ -63,7 +61,7 @@ ZuProcess::ZuProcess(const std::string& name, const std::string& script,
   std::vector<char*> argv;
   for (std::string& a : arguments) argv.push_back(a.data());
   argv.push_back(nullptr);
-  execvp(argv[0], argv.data());
+  execv(argv[0], argv.data());
   _exit(127);
 }
 

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,10 +32,10 @@ class SharedFrame {
 class ZuProcess {
  public:
   // `name` labels the files kept in the current directory: NAME.zus, NAME.out, NAME.err.
-  // `launcher` runs the program (for example in another network namespace).
+  // `prepare` runs in the child before the program starts (to enter a network of its own).
   ZuProcess(const std::string& name, const std::string& script,
             const std::vector<std::string>& programArguments,
-            const std::vector<std::string>& launcher = {});
+            const std::function<void()>& prepare = nullptr);
   ~ZuProcess();
   ZuProcess(const ZuProcess&) = delete;
   ZuProcess& operator=(const ZuProcess&) = delete;

@@ -1,4 +1,4 @@
-#include "udp_station.h"
+#include "peer_station.h"
 
 #include <arpa/inet.h>
 #include <poll.h>
@@ -86,7 +86,7 @@ std::vector<uint8_t> BlockReply(const Datagram& request, const std::vector<uint8
   return reply;
 }
 
-UdpStation::UdpStation(const std::string& address, uint16_t port) : port_(port) {
+PeerStation::PeerStation(const std::string& address, uint16_t port) : port_(port) {
   const int s = socket(AF_INET, SOCK_DGRAM, 0);
   const int on = 1;
   setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
@@ -101,11 +101,11 @@ UdpStation::UdpStation(const std::string& address, uint16_t port) : port_(port) 
   }
 }
 
-UdpStation::~UdpStation() {
+PeerStation::~PeerStation() {
   if (descriptor_ >= 0) close(descriptor_);
 }
 
-void UdpStation::Send(const std::string& address, uint16_t port, const std::vector<uint8_t>& data) {
+void PeerStation::Send(const std::string& address, uint16_t port, const std::vector<uint8_t>& data) {
   const sockaddr_in to = Address(address, port);
   std::vector<uint8_t> packet(kHeaderBytes, 0);
   const size_t length = kHeaderBytes + data.size();
@@ -126,13 +126,13 @@ void UdpStation::Send(const std::string& address, uint16_t port, const std::vect
          sizeof to);
 }
 
-void UdpStation::ReplyTo(const Datagram& request, uint16_t port, const std::vector<uint8_t>& data) {
+void PeerStation::ReplyTo(const Datagram& request, uint16_t port, const std::vector<uint8_t>& data) {
   char address[INET_ADDRSTRLEN] = {};
   inet_ntop(AF_INET, &request.from.sin_addr, address, sizeof address);
   Send(address, port, data);
 }
 
-std::optional<Datagram> UdpStation::Receive(int timeoutMs) {
+std::optional<Datagram> PeerStation::Receive(int timeoutMs) {
   pollfd watch{descriptor_, POLLIN, 0};
   if (descriptor_ < 0 || poll(&watch, 1, timeoutMs) != 1) return std::nullopt;
   uint8_t buffer[2048];
@@ -146,7 +146,7 @@ std::optional<Datagram> UdpStation::Receive(int timeoutMs) {
   return d;
 }
 
-std::optional<Datagram> UdpStation::ReceivePumping(const std::function<void()>& pump,
+std::optional<Datagram> PeerStation::ReceivePumping(const std::function<void()>& pump,
                                                    int timeoutMs) {
   const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
   do {
@@ -184,7 +184,7 @@ std::vector<Datagram> PlayedStation::Requests() {
 }
 
 bool StationAnswers(const std::string& address, int timeoutMs) {
-  UdpStation asking("0.0.0.0", kClientPort);
+  PeerStation asking("0.0.0.0", kClientPort);
   asking.Send(address, kServerPort, ConnectionRequest());
   return asking.Receive(timeoutMs).has_value();
 }

@@ -36,13 +36,13 @@ void PutLittleEndian(std::vector<uint8_t>& packet, uint32_t number);  // bytes 6
 // The 546-byte block reply to `request` from `frame`, carrying `count` bytes.
 std::vector<uint8_t> BlockReply(const Datagram& request, const std::vector<uint8_t>& frame);
 
-class UdpStation {
+class PeerStation {
  public:
   // Bound to address:port with the port shared and broadcasts allowed.
-  UdpStation(const std::string& address, uint16_t port);
-  ~UdpStation();
-  UdpStation(const UdpStation&) = delete;
-  UdpStation& operator=(const UdpStation&) = delete;
+  PeerStation(const std::string& address, uint16_t port);
+  ~PeerStation();
+  PeerStation(const PeerStation&) = delete;
+  PeerStation& operator=(const PeerStation&) = delete;
   bool Bound() const { return descriptor_ >= 0; }
   // The packet behind an IPX header from this station to address:port.
   void Send(const std::string& address, uint16_t port, const std::vector<uint8_t>& data);
@@ -63,7 +63,7 @@ class UdpStation {
 // `lifetimeMs`.
 class PlayedStation {
  public:
-  using Answer = std::function<void(UdpStation& self, const Datagram& request)>;
+  using Answer = std::function<void(PeerStation& self, const Datagram& request)>;
   PlayedStation(Answer answer, const std::string& address = "0.0.0.0",
                 uint16_t port = kServerPort, int lifetimeMs = 30000);
   ~PlayedStation();
@@ -71,7 +71,7 @@ class PlayedStation {
   bool Bound() const { return station_.Bound(); }
 
  private:
-  UdpStation station_;
+  PeerStation station_;
   Answer answer_;
   std::atomic<bool> stop_{false};
   std::mutex mutex_;
