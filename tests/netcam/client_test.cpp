@@ -19,12 +19,13 @@ namespace {
 
 constexpr uint8_t kUntouched = 0x5A;
 
-// A camera station that answers the connection with `size` and `count`, and every block
-// request from `frame`.
+// A camera station that answers the connection with `size` and `marker` (and `extra` bytes
+// more than a connection reply has), and every block request from `frame`.
 PlayedStation::Answer Camera(const std::vector<uint8_t>& frame, uint32_t size = 262144,
-                             uint16_t marker = 0xA5A5) {
-  return [frame, size, marker](PeerStation& self, const Datagram& request) {
-    if (request.Count() == 0xA5A5) self.ReplyTo(request, kClientPort, CameraPacket("SERVER", size, marker));
+                             uint16_t marker = 0xA5A5, size_t extra = 0) {
+  return [frame, size, marker, extra](PeerStation& self, const Datagram& request) {
+    if (request.Count() == 0xA5A5)
+      self.ReplyTo(request, kClientPort, CameraPacket("SERVER", size, marker, extra));
     else self.ReplyTo(request, kClientPort, BlockReply(request, frame));
   };
 }
@@ -73,17 +74,20 @@ TEST_F(ClientTest, ConnectionThatFailsIsReportedAndFetchesNothing) {
     bool station;
     uint32_t size;
     uint16_t marker;
+    size_t extra;
     const char* message;
   };
   const Case cases[] = {
-      {"no station", false, 0, 0, "Сетевая камера не отвечает"},
-      {"no marker", true, 262144, 0x1234, "Принят неверный маркер камеры"},
-      {"another size", true, 65536, 0xA5A5,
+      {"no station", false, 0, 0, 0, "Сетевая камера не отвечает"},
+      {"no marker", true, 262144, 0x1234, 0, "Принят неверный маркер камеры"},
+      {"another size", true, 65536, 0xA5A5, 0,
        "Принятый от камеры размер кадра (65536) != ожидаемому (262144)"},
+      // Longer than the listen's buffer: the driver's completion code is shown.
+      {"a reply too long", true, 262144, 0xA5A5, 534, "Сетевая ошибка. IPX код=0xFD\n"},
   };
   for (const Case& c : cases) {
     std::optional<PlayedStation> station;
-    if (c.station) station.emplace(Camera(frame, c.size, c.marker));
+    if (c.station) station.emplace(Camera(frame, c.size, c.marker, c.extra));
     QueueKey("Enter");
     EXPECT_EQ(NetCapture(ImageFrame), 0) << c.what;
     RunUntilMessageWaits([] { NetCapture(ImageFrame); }, 5000);

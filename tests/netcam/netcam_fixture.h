@@ -2,12 +2,12 @@
 // with the camera protocol's broadcasts on the loopback network.
 #pragma once
 
-#include <codecvt>
 #include <cstdlib>
-#include <locale>
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/cp866.h"
+#include "platform/graphics.h"
 #include "platform/headless/headless_backend.h"
 #include "private_network.h"
 #include "zu_test.h"
@@ -24,9 +24,12 @@ class NetcamTest : public ScreenTest {
   }
 
   // Runs `call` until a message box waits for a key the test has not queued: `idleMs` of
-  // waiting without input end it, and the box stays on the screen.
+  // waiting without input end it, and the box stays on the screen. The screen is cleared
+  // first: a text wider than the box stays on the screen beside it after the box has gone.
   template <class Call>
   void RunUntilMessageWaits(Call call, uint32_t idleMs = 300) {
+    setfillstyle(SOLID_FILL, 0);
+    bar(0, 0, getmaxx(), getmaxy());
     headless::SetIdleMs(idleMs);
     EXPECT_THROW(call(), InputExhausted);
     headless::SetIdleMs(kIdleMs);
@@ -45,23 +48,31 @@ class StationsTest : public NetcamTest {
   }
 };
 
-// Whether the message box shows `utf8` now (centred in MessageRect, white or black in its
-// blink). A text as wide as the box is crossed by the box's edges: up to three letters at each
-// edge may be unreadable, and every other letter must be the one expected.
+// Whether the message box shows `utf8` now (centred in MessageRect (220,239)-(419,278) on row
+// 254, white or black in its blink), pixel for pixel against the text drawn in the rows below
+// the visible screen. A text as wide as the box is crossed by the box's edges: the columns next
+// to them are not compared.
 inline bool MessageOnScreen(const std::string& utf8) {
-  std::wstring_convert<std::codecvt_utf8<char32_t>, char32_t> utf;
-  const std::u32string letters = utf.from_bytes(utf8);
-  const int length = static_cast<int>(letters.size());
-  const int x = (220 + 419 - 8 * length) / 2;
-  auto shows = [&](int color) {
-    const std::u32string read = utf.from_bytes(TextAt(x, 254, length, color));
-    if (read.size() != letters.size()) return false;
-    int unreadable = 0;
-    for (int i = 0; i < length; ++i) {
-      if (read[i] == U'?' && letters[i] != U'?') ++unreadable;
-      else if (read[i] != letters[i]) return false;
-    }
-    return unreadable <= (8 * length > 200 - 2 * 3 ? 6 : 0);
+  const std::string text = Utf8ToCp866(utf8);
+  const int width = textwidth(text.c_str());
+  const int x = (220 + 419 - width) / 2, y = 254, drawn = 700;
+  const int color = getcolor();
+  int horizontal = 0, vertical = 0;
+  gettextjustify(horizontal, vertical);
+  setfillstyle(SOLID_FILL, 0);
+  bar(x, drawn, x + width - 1, drawn + 7);
+  setcolor(1);
+  settextjustify(LEFT_TEXT, TOP_TEXT);
+  outtextxy(x, drawn, text.c_str());
+  setcolor(color);
+  settextjustify(horizontal, vertical);
+  auto shows = [&](int ink) {
+    for (int dy = 0; dy < 8; ++dy)
+      for (int px = x; px < x + width; ++px) {
+        const bool edge = (px >= 219 && px <= 223) || (px >= 416 && px <= 420);
+        if (!edge && (getpixel(px, y + dy) == ink) != (getpixel(px, drawn + dy) == 1)) return false;
+      }
+    return true;
   };
   return shows(15) || shows(0);
 }
