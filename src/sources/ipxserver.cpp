@@ -33,6 +33,8 @@ void Listen(ServerSlot& slot) {
   PostListen(&slot.listen, &slot.received, ListenSocket, slot.packet, kShortPacket, OnRequest);
 }
 
+// Relinquish Control delivers every completion at once; the bound only keeps a driver that
+// never completes a block from holding the program.
 constexpr int kDrainRounds = 100;
 
 bool SlotsBusy() {
@@ -88,9 +90,9 @@ void OnRequest(EventControlBlock* block) {
            slot->listen.immediateAddress, slot->packet, length, OnReplySent);
 }
 
+// Whatever became of the reply, the slot listens again while the server serves.
 void OnReplySent(EventControlBlock* block) {
-  ServerSlot* slot = SlotOfSend(block);
-  if (slot != nullptr && block->completionCode != kIpxCancelled) Listen(*slot);
+  if (ServerSlot* slot = SlotOfSend(block)) Listen(*slot);
 }
 
 void StopCameraServer() {
