@@ -51,7 +51,7 @@ int EchoThroughDriver(zu::test::Pipe& ready) {
 }
 
 int EchoThroughUdp(zu::test::Pipe& ready) {
-  zu::test::UdpStation station(udpPeerPort);
+  zu::test::UdpPeer station(udpPeerPort);
   ready.Signal();
   std::vector<uint8_t> request;
   sockaddr_in from;
@@ -101,7 +101,7 @@ void BM_IpxRoundTrip(benchmark::State& state) {
 BENCHMARK(BM_IpxRoundTrip)->ArgName("pollpoints")->Arg(0)->Arg(1)->UseRealTime();
 
 void BM_UdpRoundTrip(benchmark::State& state) {
-  static zu::test::UdpStation client;
+  static zu::test::UdpPeer client;
   const std::vector<uint8_t> request(30 + kRequestBytes, 'C');
   std::vector<uint8_t> reply;
   for (auto _ : state) {

@@ -27,6 +27,9 @@ constexpr uint8_t kInUseListening = 0xFE;
 // Datagrams read from one socket at one poll point: a flood must not keep the program from
 // going on with its work.
 constexpr unsigned kReadBatch = 16;
+// Batches discarded at most before a socket's first listen; what a flood leaves is read and
+// lost at the next poll point.
+constexpr int kDiscardBatches = 4;
 // How long Relinquish Control waits for a datagram when nothing has happened since it was last
 // called.
 constexpr long kRelinquishWaitUs = 1000;
@@ -123,26 +126,49 @@ void Take(const uint8_t* packet, size_t size, const sockaddr_in& from, uint16_t 
   Complete(&block, ipx::Scatter(packet, size, block) ? kIpxDone : kIpxMalformed);
 }
 
-// What has arrived on the socket, up to a batch: one system call however many have come.
-void Receive(const OpenSocket& open) {
+// Datagrams as one system call reads them, however many have come, up to a batch.
+struct Batch {
   uint8_t packets[kReadBatch][kIpxMaxPacket];
   sockaddr_in senders[kReadBatch];
   iovec parts[kReadBatch];
-  mmsghdr messages[kReadBatch] = {};
+  mmsghdr messages[kReadBatch];
+};
+
+int ReadBatch(int fd, Batch& batch) {
   for (unsigned i = 0; i < kReadBatch; ++i) {
-    parts[i] = {packets[i], sizeof packets[i]};
-    messages[i].msg_hdr.msg_name = &senders[i];
-    messages[i].msg_hdr.msg_namelen = sizeof senders[i];
-    messages[i].msg_hdr.msg_iov = &parts[i];
-    messages[i].msg_hdr.msg_iovlen = 1;
+    batch.parts[i] = {batch.packets[i], sizeof batch.packets[i]};
+    batch.messages[i] = {};
+    batch.messages[i].msg_hdr.msg_name = &batch.senders[i];
+    batch.messages[i].msg_hdr.msg_namelen = sizeof batch.senders[i];
+    batch.messages[i].msg_hdr.msg_iov = &batch.parts[i];
+    batch.messages[i].msg_hdr.msg_iovlen = 1;
   }
-  int count = recvmmsg(open.fd, messages, kReadBatch, MSG_DONTWAIT, nullptr);
+  return recvmmsg(fd, batch.messages, kReadBatch, MSG_DONTWAIT, nullptr);
+}
+
+void Receive(const OpenSocket& open) {
+  Batch batch;
+  int count = ReadBatch(open.fd, batch);
   for (int i = 0; i < count; ++i) {
-    const msghdr& message = messages[i].msg_hdr;
+    const msghdr& message = batch.messages[i].msg_hdr;
     // A datagram cut short was larger than IPX carries.
-    if ((message.msg_flags & MSG_TRUNC) == 0 && message.msg_namelen == sizeof senders[i])
-      Take(packets[i], messages[i].msg_len, senders[i], open.number);
+    if ((message.msg_flags & MSG_TRUNC) == 0 && message.msg_namelen == sizeof batch.senders[i])
+      Take(batch.packets[i], batch.messages[i].msg_len, batch.senders[i], open.number);
   }
+}
+
+// What waits on a socket that has no listen posted arrived while none was: IPX lost it then,
+// and so does the driver before it posts the socket's first listen, so that a late answer to an
+// earlier request is not taken for the answer to the next one.
+void Discard(const OpenSocket& open) {
+  Batch batch;
+  for (int pass = 0; pass < kDiscardBatches; ++pass)
+    if (ReadBatch(open.fd, batch) < static_cast<int>(kReadBatch)) return;
+}
+
+bool ListenPosted(uint16_t socket) {
+  return std::any_of(driver.listens.begin(), driver.listens.end(),
+                     [socket](const PostedListen& l) { return l.socket == socket; });
 }
 
 timespec Timespec(long microseconds) {
@@ -188,18 +214,15 @@ bool DeliverCompleted() {
 // blocks wait for their routines. A poll point reached from inside an event routine delivers
 // nothing, and only waits.
 bool Deliver(long waitUs) {
-  if (!driver.completed.empty()) waitUs = 0;
-  if (driver.delivering || driver.sockets.empty()) {
-    if (driver.delivering || driver.completed.empty()) {
-      Sleep(waitUs);
-      return false;
-    }
+  if (driver.delivering || (driver.sockets.empty() && driver.completed.empty())) {
+    Sleep(waitUs);
+    return false;
   }
   struct Delivering {
     Delivering() { driver.delivering = true; }
     ~Delivering() { driver.delivering = false; }  // also when a routine throws out of a test
   } scope;
-  bool arrived = ReceiveArrived(waitUs);
+  bool arrived = ReceiveArrived(driver.completed.empty() ? waitUs : 0);
   return DeliverCompleted() || arrived;
 }
 
@@ -283,12 +306,15 @@ void IpxSendPacket(EventControlBlock* block) {
 void IpxListenForPacket(EventControlBlock* block) {
   Withdraw(block);
   block->inUse = kInUseListening;
-  if (FindSocket(block->socket) == nullptr)
+  OpenSocket* open = FindSocket(block->socket);
+  if (open == nullptr) {
     Complete(block, kIpxNetworkFailure);
-  else if (!ipx::FragmentsUsable(*block))
+  } else if (!ipx::FragmentsUsable(*block)) {
     Complete(block, kIpxMalformed);
-  else
+  } else {
+    if (!ListenPosted(open->number)) Discard(*open);
     driver.listens.push_back({block, block->socket});
+  }
 }
 
 // A send has left when it is posted, so only a listen can still be cancelled; a block that has

@@ -57,8 +57,9 @@ inline constexpr int kIpxMaxPacket = 576;  // header included
 // Whether the driver is resident (false when ZU_IPX is "off" or no UDP socket can be made).
 bool IpxDriverPresent();
 // Open Socket: 0 on success, kIpxNetworkFailure when the socket is open already (or the driver
-// is absent),
-// kIpxUndeliverable when the system refuses it (the UDP port is taken).
+// is absent), kIpxUndeliverable when the system refuses it (the UDP port is taken), the table
+// of 20 sockets is full, or the socket is 0 (a number of the driver's choosing, which this call
+// cannot hand back).
 uint8_t IpxOpenSocket(uint16_t socket);
 // Close Socket: every block still pending on it completes as cancelled.
 void IpxCloseSocket(uint16_t socket);

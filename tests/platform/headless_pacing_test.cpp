@@ -90,7 +90,7 @@ TEST_F(HeadlessPacing, ADelayTakesRealTimeAndDeliversMeanwhile) {
   ASSERT_EQ(IpxOpenSocket(mine), kIpxDone);
   IpxBuffers listen;
   PostTestListen(listen, mine, 10, NoteArrival);
-  UdpStation station;
+  UdpPeer station;
   station.SendTo(mine, LoopbackPacket(station.Port(), mine, "during"));
   RealClock::time_point start = RealClock::now();
   CurrentBackend().Delay(200);

@@ -1,5 +1,6 @@
 // How IPX event control blocks end: malformed and oversized packets, packets IPX would never
 // hand over, cancelled and closed listens, and stations that cannot be reached.
+#include <poll.h>
 #include <sched.h>
 #include <unistd.h>
 
@@ -68,7 +69,7 @@ TEST_F(IpxCompletion, APacketLargerThanTheListenIsMalformedAndWritesNoFurther) {
 // Each of these is sent before an honest packet; the listen must get the honest one.
 TEST_F(IpxCompletion, PacketsIpxWouldNotHandOverAreDropped) {
   ASSERT_EQ(IpxOpenSocket(mine), kIpxDone);
-  UdpStation station;
+  UdpPeer station;
   struct Case {
     const char* what;
     void (*spoil)(std::vector<uint8_t>& packet);
@@ -101,16 +102,23 @@ TEST_F(IpxCompletion, PacketsIpxWouldNotHandOverAreDropped) {
   }
 }
 
-TEST_F(IpxCompletion, APacketWithNoListenPostedIsLost) {
+// Lost whether a poll point read it before the listen was posted or it still waited in the
+// system when the listen came: a late reply must not be taken for the answer to a new request.
+TEST_F(IpxCompletion, APacketThatArrivedWithNoListenPostedIsLost) {
   ASSERT_EQ(IpxOpenSocket(mine), kIpxDone);
-  UdpStation station;
-  station.SendTo(mine, LoopbackPacket(station.Port(), mine, "lost"));
-  ASSERT_TRUE(IpxDeliverWithin(5000000));
-  IpxBuffers listen;
-  PostTestListen(listen, mine, 10);
-  station.SendTo(mine, LoopbackPacket(station.Port(), mine, "kept"));
-  ASSERT_TRUE(AwaitCompletion(listen.block));
-  EXPECT_EQ(listen.Data(4), "kept");
+  UdpPeer station;
+  for (bool readFirst : {true, false}) {
+    SCOPED_TRACE(readFirst ? "read at a poll point" : "waiting in the system");
+    station.SendTo(mine, LoopbackPacket(station.Port(), mine, "lost"));
+    pollfd arrived = {IpxWakeDescriptor(), POLLIN, 0};
+    ASSERT_EQ(poll(&arrived, 1, 5000), 1);
+    if (readFirst) IpxPoll();
+    IpxBuffers listen;
+    PostTestListen(listen, mine, 10);
+    station.SendTo(mine, LoopbackPacket(station.Port(), mine, "kept"));
+    ASSERT_TRUE(AwaitCompletion(listen.block));
+    EXPECT_EQ(listen.Data(4), "kept");
+  }
 }
 
 struct RoutineSeen {
@@ -139,7 +147,7 @@ TEST_F(IpxCompletion, ACancelledListenCompletesAtTheNextPollPoint) {
   EXPECT_EQ(IpxCancelEvent(&listen.block), kIpxNetworkFailure);  // not in use
 
   // Cancelled, it takes no packet.
-  UdpStation station;
+  UdpPeer station;
   station.SendTo(mine, LoopbackPacket(station.Port(), mine, "late"));
   ASSERT_TRUE(IpxDeliverWithin(5000000));
   EXPECT_EQ(seen.calls, 1);
@@ -166,7 +174,7 @@ TEST_F(IpxCompletion, ABlockPostedAgainForgetsItsEarlierOperation) {
   IpxPoll();
   EXPECT_EQ(seen.calls, 0);
   EXPECT_NE(listen.block.inUse, 0);
-  UdpStation station;
+  UdpPeer station;
   station.SendTo(mine, LoopbackPacket(station.Port(), mine, "fresh"));
   ASSERT_TRUE(AwaitCompletion(listen.block));
   EXPECT_EQ(seen.calls, 1);

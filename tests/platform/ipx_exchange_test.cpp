@@ -48,7 +48,7 @@ TEST_F(IpxExchange, APacketArrivesWithTheHeaderTheDriverFilledIn) {
 // from the block socket `blockSocket` to `node`; the sender's address in `from`.
 std::vector<uint8_t> CatchSend(uint16_t blockSocket, const uint8_t node[6], uint16_t theirs,
                                const std::string& data, sockaddr_in& from) {
-  UdpStation station(theirs);
+  UdpPeer station(theirs);
   IpxBuffers send;
   PostTestSend(send, blockSocket, node, theirs, data);
   EXPECT_TRUE(AwaitCompletion(send.block));
@@ -121,7 +121,7 @@ void Repost(EventControlBlock* block) {
 
 TEST_F(IpxExchange, ARoutineMayPostItsBlockAgain) {
   ASSERT_EQ(IpxOpenSocket(mine), kIpxDone);
-  UdpStation station;
+  UdpPeer station;
   PostTestListen(repostedListen, mine, 3, Repost);
   // One at a time: a packet that arrives while no listen is posted is lost, as on IPX.
   for (const char* data : {"one", "two", "six"}) {

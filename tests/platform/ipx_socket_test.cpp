@@ -19,17 +19,17 @@ TEST_F(IpxSockets, OpenTwiceIsRefusedAndCloseFreesThePort) {
   EXPECT_GE(IpxWakeDescriptor(), 0);
   EXPECT_EQ(IpxOpenSocket(mine), kIpxNetworkFailure);  // already open
   // The socket is the UDP port of the same number: nobody else can have it now.
-  EXPECT_THROW(UdpStation{mine}, std::runtime_error);
+  EXPECT_THROW(UdpPeer{mine}, std::runtime_error);
   IpxCloseSocket(mine);
   EXPECT_FALSE(IpxSocketsOpen());
   EXPECT_EQ(IpxWakeDescriptor(), -1);
-  EXPECT_NO_THROW(UdpStation{mine});
+  EXPECT_NO_THROW(UdpPeer{mine});
   IpxCloseSocket(mine);  // closing a closed socket does nothing
   EXPECT_EQ(IpxOpenSocket(mine), kIpxDone);
 }
 
 TEST_F(IpxSockets, APortAnotherProcessHoldsIsUndeliverable) {
-  UdpStation other(mine);
+  UdpPeer other(mine);
   EXPECT_EQ(IpxOpenSocket(mine), kIpxUndeliverable);
   EXPECT_FALSE(IpxSocketsOpen());
 }

@@ -77,7 +77,7 @@ bool AwaitCompletion(const EventControlBlock& block, int ms) {
 pid_t SendWhenSignalled(Pipe& go, uint16_t socket, const std::string& data) {
   return RunInChild([&] {
     if (!go.Await(10000)) return 1;
-    UdpStation station;
+    UdpPeer station;
     station.SendTo(socket, LoopbackPacket(station.Port(), socket, data));
     return 0;
   });
@@ -105,7 +105,7 @@ void SetBigEndianAt(std::vector<uint8_t>& bytes, size_t at, uint16_t value) {
   SetSocket(&bytes.at(at), value);
 }
 
-UdpStation::UdpStation(uint16_t port) {
+UdpPeer::UdpPeer(uint16_t port) {
   fd_ = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   int yes = 1;
   sockaddr_in address = {};
@@ -119,9 +119,9 @@ UdpStation::UdpStation(uint16_t port) {
   port_ = ntohs(address.sin_port);
 }
 
-UdpStation::~UdpStation() { close(fd_); }
+UdpPeer::~UdpPeer() { close(fd_); }
 
-void UdpStation::SendTo(uint16_t port, const std::vector<uint8_t>& bytes, const char* address) {
+void UdpPeer::SendTo(uint16_t port, const std::vector<uint8_t>& bytes, const char* address) {
   sockaddr_in to = {};
   to.sin_family = AF_INET;
   to.sin_port = htons(port);
@@ -130,7 +130,7 @@ void UdpStation::SendTo(uint16_t port, const std::vector<uint8_t>& bytes, const 
     throw std::runtime_error(std::string("cannot send to ") + address);
 }
 
-bool UdpStation::Receive(std::vector<uint8_t>& bytes, int ms, sockaddr_in* from) {
+bool UdpPeer::Receive(std::vector<uint8_t>& bytes, int ms, sockaddr_in* from) {
   pollfd watched = {fd_, POLLIN, 0};
   if (poll(&watched, 1, ms) != 1) return false;
   uint8_t buffer[2048];

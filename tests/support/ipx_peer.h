@@ -48,12 +48,12 @@ void SetBigEndianAt(std::vector<uint8_t>& bytes, size_t at, uint16_t value);
 pid_t SendWhenSignalled(Pipe& go, uint16_t socket, const std::string& data);
 
 // A UDP socket of the tests, bound on INADDR_ANY at `port` (0: any free port).
-class UdpStation {
+class UdpPeer {
  public:
-  explicit UdpStation(uint16_t port = 0);
-  ~UdpStation();
-  UdpStation(const UdpStation&) = delete;
-  UdpStation& operator=(const UdpStation&) = delete;
+  explicit UdpPeer(uint16_t port = 0);
+  ~UdpPeer();
+  UdpPeer(const UdpPeer&) = delete;
+  UdpPeer& operator=(const UdpPeer&) = delete;
 
   uint16_t Port() const { return port_; }
   void SendTo(uint16_t port, const std::vector<uint8_t>& bytes, const char* address = "127.0.0.1");
