@@ -80,10 +80,12 @@ int32_t ConnectCamera(uint16_t timeoutTicks, uint16_t ownSocket, uint16_t server
   if (IpxOpenSocket(ownSocket) != kIpxDone) return kNoFreeSocket;
   OwnSocketOpen = true;
   const uint32_t start = BiosTicks();
+  // The listen goes first: a station on a fast network answers before a listen posted after
+  // the send would be there to take the answer.
+  PostListen(&ListenBlock, &ListenHeader, ownSocket, Reply, kShortPacket, nullptr);
   BuildRequest(0xA5A5A5A5u, kCameraMarker);
   PostSend(&SendBlock, &SendHeader, serverSocket, kLocalNetwork, kEveryStation, Request,
            kShortPacket, nullptr);
-  PostListen(&ListenBlock, &ListenHeader, ownSocket, Reply, kShortPacket, nullptr);
   while (ListenBlock.inUse != 0 || SendBlock.inUse != 0) {
     if (BiosTicks() - start > TimeoutTicks) return CloseAndReturn(kNoAnswer);
     IpxRelinquishControl();
