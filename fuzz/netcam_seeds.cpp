@@ -34,6 +34,7 @@ Bytes Reply(uint8_t code, uint8_t from, uint8_t server, uint16_t n, uint32_t off
             const Bytes& reply) {
   Bytes seed = {1, code, 127, 0, 0, from, 0, 0};
   Bytes header(30, 0);
+  header[2] = 576 >> 8, header[3] = 576 & 0xFF;  // the whole packet
   header[5] = 4;
   header[22] = 127, header[25] = from;
   seed.insert(seed.end(), header.begin(), header.end());

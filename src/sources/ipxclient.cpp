@@ -99,12 +99,14 @@ int32_t ConnectCamera(uint16_t timeoutTicks, uint16_t ownSocket, uint16_t server
 }
 
 // A reply from any other station is taken for a stale one: whatever it carries never reaches
-// the frame.
+// the frame. Nor do bytes a reply cut short did not bring: the buffer still holds the last one's.
 bool TakeBlockReply(const EventControlBlock& listen, const IpxHeader& header, const uint8_t* reply,
                     const uint8_t server[6], uint32_t offset, uint16_t n, uint8_t* destination) {
   const bool fromServer = std::memcmp(listen.immediateAddress, server, 6) == 0 &&
                           std::memcmp(header.sourceNode, server, 6) == 0;
-  if (listen.completionCode != kIpxDone || !fromServer || !HasTag(reply, kServerTag) ||
+  const size_t length = static_cast<size_t>(header.length[0] << 8 | header.length[1]);
+  if (listen.completionCode != kIpxDone || !fromServer ||
+      length < sizeof(IpxHeader) + kShortPacket + n || !HasTag(reply, kServerTag) ||
       ReadNumber(reply) != offset || ReadCount(reply) != n)
     return false;
   std::memcpy(destination, reply + kShortPacket, n);

@@ -24,7 +24,8 @@ int32_t FetchBlock(uint32_t first, uint8_t* destination, int32_t count);
 void CloseClient();
 
 // Whether a completed listen holds the block reply to the request for n bytes at `offset` from
-// the station `server`; only then are its n data bytes copied to `destination`.
+// the station `server`, long enough to carry them; only then are its n data bytes copied to
+// `destination`.
 bool TakeBlockReply(const EventControlBlock& listen, const IpxHeader& header, const uint8_t* reply,
                     const uint8_t server[6], uint32_t offset, uint16_t n, uint8_t* destination);
 

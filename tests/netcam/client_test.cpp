@@ -135,7 +135,7 @@ TEST_F(ClientTest, MissingTransportIsReportedOnEveryCapture) {
 // Block exchanges that go wrong, each at the second or third block of a fetch: the fetch keeps
 // the blocks that came before and stores nothing of the one that went wrong.
 TEST_F(ClientTest, BlockReplyThatIsLostStaleOrForeignEndsTheFetch) {
-  enum class Fault { Lost, Stale, Foreign };
+  enum class Fault { Lost, Stale, Foreign, Short };
   struct Case {
     const char* what;
     Fault fault;
@@ -145,6 +145,7 @@ TEST_F(ClientTest, BlockReplyThatIsLostStaleOrForeignEndsTheFetch) {
       {"a lost reply", Fault::Lost, 2},
       {"a stale reply", Fault::Stale, 1},
       {"a reply from a third station", Fault::Foreign, 1},
+      {"a reply cut short", Fault::Short, 2},
   };
   for (const Case& c : cases) {
     std::memset(ImageFrame, kUntouched, kFrameBytes);
@@ -159,6 +160,7 @@ TEST_F(ClientTest, BlockReplyThatIsLostStaleOrForeignEndsTheFetch) {
       std::vector<uint8_t> reply = BlockReply(request, frame);
       if (k == c.atBlock && c.fault == Fault::Lost) return;
       if (k == c.atBlock && c.fault == Fault::Stale) PutLittleEndian(reply, request.Number() - 534);
+      if (k == c.atBlock && c.fault == Fault::Short) reply.resize(12 + 100);
       if (k == c.atBlock && c.fault == Fault::Foreign) {
         std::vector<uint8_t> forged = reply;
         std::fill(forged.begin() + 12, forged.end(), 0xEE);
