@@ -19,7 +19,8 @@ void RecolourObject(int16_t x, int16_t y, uint8_t value);
 
 // The swap file of one fill, a stack of whole blocks of the fill stack.
 int16_t PushStackBlock(uint8_t* stack, uint16_t capacity);  // 0 written, non-zero failed
-int16_t PopStackBlock(uint8_t* stack, uint16_t capacity);   // 1 taken back, 0 none, -1 unreadable
+// 1 taken back, 0 none, -1 unreadable or not what was written there.
+int16_t PopStackBlock(uint8_t* stack, uint16_t capacity);
 void CloseSwapFile();  // closes and deletes "zu.swp" if this fill made one
 
 // The pieces of the command's search, in its order (they need the tables, ContourPoints and

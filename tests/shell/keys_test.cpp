@@ -179,9 +179,12 @@ TEST_F(ScreenTest, FullBufferGivesUpTwoBytesAndGoesOnRecording) {
   EXPECT_EQ(TextAt(263, 254, 14, TextColor), "Bufer overflow");
 }
 
-TEST_F(ScreenTest, UnwritableMacroFileEndsRecordingWithWriteError) {
+// A full disk is a file size limit here: the new macro cannot be written whole.
+TEST_F(ScreenTest, UnwritableMacroFileEndsRecordingWithWriteErrorAndKeepsTheOldMacro) {
   ASSERT_EQ(mkdir("zu._f4", 0755), 0);  // cannot be created as a file
-  ASSERT_EQ(symlink("/dev/full", "zu._f5"), 0);  // created, but every write fails
+  WriteFile("zu._f5", "old");
+  ASSERT_EQ(chmod("zu._f5", 0640), 0);
+  LimitFileSize(0);
   for (const char* key : {"Ctrl+F4", "Ctrl+F5"}) {
     SCOPED_TRACE(key);
     FailFarAllocation(1);
@@ -192,7 +195,35 @@ TEST_F(ScreenTest, UnwritableMacroFileEndsRecordingWithWriteError) {
     EXPECT_EQ(TextAt(275, 254, 11, TextColor), "Write error");
     EXPECT_EQ(MacroPos, 0);
   }
-  EXPECT_FALSE(Exists("zu._f5"));  // no partial macro is left as if whole
+  EXPECT_EQ(ReadFile("zu._f5"), "old");  // no partial macro is left as if whole
+  EXPECT_EQ(FilesHere(), (std::vector<std::string>{"zu._f4", "zu._f5"}));
+}
+
+// A macro written over another keeps its permissions; a link planted under a macro's name is
+// replaced, and the file it points to is not written.
+TEST_F(ScreenTest, SavingAMacroReplacesTheNameNeverWhatALinkPointsTo) {
+  WriteFile("zu._f2", "old");
+  ASSERT_EQ(chmod("zu._f2", 0604), 0);
+  ASSERT_EQ(mkdir("elsewhere", 0755), 0);
+  WriteFile("elsewhere/victim", "victim");
+  ASSERT_EQ(symlink("elsewhere/victim", "zu._f3"), 0);
+  for (const char* key : {"Ctrl+F2", "Ctrl+F3"}) {
+    SCOPED_TRACE(key);
+    QueueKey(key);
+    QueueText("k");
+    QueueKey(key);
+    QueueWait(10);
+    QueueText("x");
+    EXPECT_EQ(TakeKeys(2), (std::vector<int16_t>{'k', 'x'}));
+    EXPECT_EQ(ReadFile(std::string(key).replace(0, 6, "zu._f")), "k");
+  }
+  struct stat written;
+  ASSERT_EQ(stat("zu._f2", &written), 0);
+  EXPECT_EQ(written.st_mode & 0777, 0604u);
+  ASSERT_EQ(lstat("zu._f3", &written), 0);
+  EXPECT_TRUE(S_ISREG(written.st_mode));
+  EXPECT_EQ(ReadFile("elsewhere/victim"), "victim");
+  EXPECT_EQ(FilesHere(), (std::vector<std::string>{"elsewhere", "zu._f2", "zu._f3"}));
 }
 
 TEST_F(ScreenTest, CtrlF1ShowsTopic127AndIsSwallowed) {

@@ -68,6 +68,11 @@ std::vector<uint8_t> CopyRect(int left, int top, int right, int bottom);
 void FillFrame(uint8_t value);  // every byte of the ImageFrame
 void WriteFile(const std::string& name, const std::string& bytes);
 std::string ReadFile(const std::string& name);
+// The names in the current directory, sorted: what a failed write must not leave behind.
+std::vector<std::string> FilesHere();
+// From now on files grow to `bytes` only and a write beyond fails, as on a full disk
+// (RLIM_INFINITY lifts the limit again).
+void LimitFileSize(uint64_t bytes);
 // What the other end of a pseudo-terminal wrote, read until no writer is left: the terminal
 // driver may hand it over in any number of reads.
 std::string ReadTerminal(int master);
