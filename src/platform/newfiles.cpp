@@ -29,7 +29,10 @@ Target Examine(const std::string& host, mode_t& permissions) {
   struct stat old;
   permissions = DefaultPermissions();
   if (lstat(host.c_str(), &old) != 0 || S_ISLNK(old.st_mode)) return Target::kReplace;
-  if (S_ISDIR(old.st_mode)) return Target::kRefused;
+  if (S_ISDIR(old.st_mode)) {
+    errno = EISDIR;
+    return Target::kRefused;
+  }
   if (!S_ISREG(old.st_mode)) return Target::kInPlace;
   permissions = old.st_mode & 07777;
   return access(host.c_str(), W_OK) == 0 ? Target::kReplace : Target::kRefused;
@@ -67,7 +70,10 @@ int CreateExclusiveFile(const char* cp866) {
 }
 
 ReplaceResult ReplaceFile(const char* cp866, const std::function<bool(FILE*)>& write) {
-  const std::string host = HostPath(cp866);
+  return ReplaceHostFile(HostPath(cp866), write);
+}
+
+ReplaceResult ReplaceHostFile(const std::string& host, const std::function<bool(FILE*)>& write) {
   mode_t permissions;
   const Target target = Examine(host, permissions);
   if (target == Target::kRefused) return ReplaceResult::kCannotCreate;
@@ -82,7 +88,9 @@ ReplaceResult ReplaceFile(const char* cp866, const std::function<bool(FILE*)>& w
   const bool permitted = fchmod(descriptor, permissions) == 0;
   if (Fill(descriptor, write) && permitted && std::rename(fresh.c_str(), host.c_str()) == 0)
     return ReplaceResult::kReplaced;
+  const int why = errno;
   unlink(fresh.c_str());
+  errno = why;
   return ReplaceResult::kWriteFailed;
 }
 

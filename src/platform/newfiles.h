@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <string>
 
 namespace zu {
 
@@ -17,6 +18,9 @@ enum class ReplaceResult { kReplaced, kCannotCreate, kWriteFailed };
 // file's place (and permissions) only when every byte is on disk. Any failure removes the new
 // file and leaves the old one as it was. A name held by a directory, or by a file the user may
 // not write, cannot be created, as an open for writing would have refused it.
+// On failure errno says why, as the call that failed left it.
 ReplaceResult ReplaceFile(const char* cp866, const std::function<bool(FILE*)>& write);
+// The same for a name the host gave (UTF-8), such as a path from the command line.
+ReplaceResult ReplaceHostFile(const std::string& host, const std::function<bool(FILE*)>& write);
 
 }  // namespace zu
