@@ -31,9 +31,11 @@ TEST_F(ObjectsTest, ABlockThatIsNotWhatWasWrittenIsUnreadable) {
     const char* what;
     void (*damage)(int file);
   } const cases[] = {
-      {"bytes that name no direction", [](int f) { Overwrite(f, kCapacity, std::string(kCapacity, '\x77')); }},
+      {"bytes that name no direction",
+       [](int f) { Overwrite(f, kCapacity, std::string(kCapacity, '\x77')); }},
       {"one direction changed for another", [](int f) { Overwrite(f, kCapacity + 5, "\x20"); }},
-      {"a block another fill wrote", [](int f) { Overwrite(f, kCapacity, std::string(kCapacity, '\xE0')); }},
+      {"a block another fill wrote",
+       [](int f) { Overwrite(f, kCapacity, std::string(kCapacity, '\xE0')); }},
       {"a short block", [](int f) { ASSERT_EQ(ftruncate(f, kCapacity + kCapacity / 2), 0); }},
   };
   for (const auto& c : cases) {

@@ -199,6 +199,27 @@ TEST_F(ScreenTest, UnwritableMacroFileEndsRecordingWithWriteErrorAndKeepsTheOldM
   EXPECT_EQ(FilesHere(), (std::vector<std::string>{"zu._f4", "zu._f5"}));
 }
 
+// The same on a real disk that is full.
+TEST_F(ScreenTest, AMacroSavedOnAFullDiskKeepsTheOldOne) {
+  std::string unavailable;
+  const std::string failure = OnSmallDisk(64, [] {
+    WriteFile("zu._f5", "old");
+    FillTheDisk();
+    FailFarAllocation(1);
+    QueueKey("Ctrl+F5");
+    QueueText("a");
+    QueueHotKeyAndDismiss("Ctrl+F5", "Esc", "b");
+    if (TakeKeys(2) != std::vector<int16_t>{'a', 'b'}) return std::string("keys lost");
+    if (TextAt(275, 254, 11, TextColor) != "Write error") return std::string("no \"Write error\"");
+    if (ReadFile("zu._f5") != "old") return std::string("the old macro changed");
+    if (FilesHere() != std::vector<std::string>{"filler", "zu._f5"})
+      return std::string("a file was left behind");
+    return std::string();
+  }, unavailable);
+  if (!unavailable.empty()) GTEST_SKIP() << "no small disk to fill: " << unavailable;
+  EXPECT_EQ(failure, "");
+}
+
 // A macro written over another keeps its permissions; a link planted under a macro's name is
 // replaced, and the file it points to is not written.
 TEST_F(ScreenTest, SavingAMacroReplacesTheNameNeverWhatALinkPointsTo) {

@@ -198,6 +198,26 @@ TEST_F(LoadSaveTest, AFailedWriteOverAFileKeepsTheOldOne) {
   EXPECT_EQ(written.st_mode & 0777, 0640u);
 }
 
+// The same on a real disk that is full.
+TEST_F(LoadSaveTest, SavingOverAFileOnAFullDiskKeepsTheOldOne) {
+  std::string unavailable;
+  const std::string failure = test::OnSmallDisk(256, [] {
+    const std::string old = test::GreyTiff(64, 64).Finish();
+    test::WriteFile("old.tif", old);
+    test::FillTheDisk();
+    std::strcpy(SaveFileName, "old.tif");
+    test::QueueKeys({"Enter", "Left", "Enter"});
+    RunUntilInputEnds(SaveCommand);
+    if (!test::MessageShown("Write error")) return std::string("no \"Write error\"");
+    if (test::ReadFile("old.tif") != old) return std::string("the old image changed");
+    if (test::FilesHere() != std::vector<std::string>{"filler", "old.tif"})
+      return std::string("a file was left behind");
+    return std::string();
+  }, unavailable);
+  if (!unavailable.empty()) GTEST_SKIP() << "no small disk to fill: " << unavailable;
+  EXPECT_EQ(failure, "");
+}
+
 TEST_F(LoadSaveTest, UncreatableFileIsAnErrorName) {
   std::strcpy(SaveFileName, "no/such/dir/pic.tif");
   test::QueueKey("Enter");
