@@ -38,6 +38,17 @@ Target Examine(const std::string& host, mode_t& permissions) {
   return access(host.c_str(), W_OK) == 0 ? Target::kReplace : Target::kRefused;
 }
 
+// A device or a pipe, opened for writing; should a file have taken its name since it was looked
+// at, that file is not written over in place.
+int OpenInPlace(const std::string& host) {
+  const int descriptor = open(host.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) return -1;
+  struct stat opened;
+  if (fstat(descriptor, &opened) == 0 && !S_ISREG(opened.st_mode)) return descriptor;
+  close(descriptor);
+  return -1;
+}
+
 // A name beside the target, hidden and unpredictable: made by mkstemp, which creates the file
 // exclusively.
 int CreateBeside(const std::string& host, std::string& fresh) {
@@ -78,7 +89,7 @@ ReplaceResult ReplaceHostFile(const std::string& host, const std::function<bool(
   const Target target = Examine(host, permissions);
   if (target == Target::kRefused) return ReplaceResult::kCannotCreate;
   if (target == Target::kInPlace) {
-    const int descriptor = open(host.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    const int descriptor = OpenInPlace(host);
     if (descriptor < 0) return ReplaceResult::kCannotCreate;
     return Fill(descriptor, write) ? ReplaceResult::kReplaced : ReplaceResult::kWriteFailed;
   }
