@@ -1,5 +1,6 @@
 #include "platform/headless/headless_backend.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -117,15 +118,15 @@ void MarkTaken() {
 
 // A program can poll for ever without taking what the script offers: it waits for a button to
 // be released while the script holds it and has a key to send next. Input it never takes is
-// input run out, once idleMs of poll points (1 ms each) passed without progress. A running
-// wait is progress.
+// input run out, once idleMs of poll points (1 ms each) passed without progress, and never
+// before a held key would have been taken. A running wait is progress.
 bool Stalled() {
   const bool waitRuns = input.inFlight && input.queued.front().kind == ScriptEvent::Kind::Wait;
   if (input.queued.empty() || waitRuns) {
     input.stalledPolls = 0;
     return false;
   }
-  return ++input.stalledPolls >= input.idleMs;
+  return ++input.stalledPolls >= std::max(input.idleMs, kHeldKeyPatienceMs);
 }
 
 void TakeShot(const ScriptEvent& shot) {
