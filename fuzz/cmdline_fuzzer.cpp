@@ -20,8 +20,8 @@ uint8_t* ownFrame = nullptr;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  zu::fuzz::BootPlatform();
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  zu::fuzz::BootPlatform(argc, argv);
   ownFrame = zu::ImageFrame;
   zu::fuzz::WriteFileHere("pic.tif", "II*");
   return 0;

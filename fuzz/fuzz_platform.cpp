@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -60,6 +61,23 @@ class FuzzUser final : public Backend {
 FuzzUser user;
 std::string directory;
 
+// A corpus directory, or a path given as -artifact_prefix=, -exact_artifact_path= or -dict=.
+void MakePathsAbsolute(int argc, char** argv) {
+  static std::vector<std::string> kept;
+  kept.reserve(argc);
+  for (int i = 1; i < argc; ++i) {
+    std::string argument = argv[i];
+    std::size_t path = 0;
+    for (const char* flag : {"-artifact_prefix=", "-exact_artifact_path=", "-dict="})
+      if (argument.rfind(flag, 0) == 0) path = std::strlen(flag);
+    if ((path == 0 && argument[0] == '-') || argument.size() == path || argument[path] == '/')
+      continue;
+    kept.push_back(argument.substr(0, path) + (std::filesystem::current_path() / "").string() +
+                   argument.substr(path));
+    argv[i] = kept.back().data();
+  }
+}
+
 [[noreturn]] void Fail(const char* what) {
   std::perror(what);
   std::exit(1);
@@ -67,7 +85,8 @@ std::string directory;
 
 }  // namespace
 
-void BootPlatform() {
+void BootPlatform(int* argc, char*** argv) {
+  MakePathsAbsolute(*argc, *argv);
   headless::Install();
   SetBackend(&user);
   std::string reason;

@@ -10,8 +10,10 @@ namespace zu::fuzz {
 
 // Graphics mode, palette and layout on a screen in memory; the frame is a block of exactly
 // 262144 bytes, so that the sanitizers see every byte written outside it. The current
-// directory becomes a new temporary one, where the program's own files are written.
-void BootPlatform();
+// directory becomes a new temporary one, where the program's own files are written; the paths
+// among the fuzzer's arguments (corpus directories, where findings go) are made absolute
+// first, so that they still name what they named.
+void BootPlatform(int* argc, char*** argv);
 
 // From now on the user types these bytes, one whenever the keyboard is empty, and then Esc:
 // at once when `eager`, or only when the program blocks for a key or lets time pass (a user

@@ -3,8 +3,8 @@
 #include "fuzz_platform.h"
 #include "shell/help.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  zu::fuzz::BootPlatform();
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  zu::fuzz::BootPlatform(argc, argv);
   return 0;
 }
 

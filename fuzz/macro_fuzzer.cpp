@@ -15,8 +15,8 @@ constexpr int kMostKeys = 8 * 2 * int(sizeof zu::MacroBuffer) + 16;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  zu::fuzz::BootPlatform();
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  zu::fuzz::BootPlatform(argc, argv);
   return 0;
 }
 

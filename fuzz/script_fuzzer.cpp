@@ -7,8 +7,8 @@
 #include "fuzz_platform.h"
 #include "platform/headless/script.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  zu::fuzz::BootPlatform();
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  zu::fuzz::BootPlatform(argc, argv);
   return 0;
 }
 

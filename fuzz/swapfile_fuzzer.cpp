@@ -132,8 +132,8 @@ void FillThroughTheSwapFile(zu::fuzz::Parts& parts) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  zu::fuzz::BootPlatform();
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  zu::fuzz::BootPlatform(argc, argv);
   zu::WorkWindow = {0, 0, kSide + 1, kSide + 1};
   zu::BgrLvl = kBackground;
   zu::MinObj = 1;

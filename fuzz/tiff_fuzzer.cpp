@@ -17,8 +17,8 @@ std::string filePath;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  zu::fuzz::BootPlatform();
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  zu::fuzz::BootPlatform(argc, argv);
   fileDescriptor = memfd_create("tiff", 0);
   if (fileDescriptor < 0) {
     std::perror("tiff_fuzzer: memfd_create");
