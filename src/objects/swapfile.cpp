@@ -80,8 +80,13 @@ void ReleaseEndingSignals() {
 int CreateSwapFile() {
   unlink(kSwapName);
   const int file = CreateExclusiveFile(kSwapName);
+  if (file < 0) return -1;
   struct stat made;
-  if (file < 0 || fstat(file, &made) != 0) return file;
+  if (fstat(file, &made) != 0) {
+    close(file);
+    unlink(kSwapName);
+    return -1;
+  }
   swapDevice = made.st_dev;
   swapInode = made.st_ino;
   swapNamed = 1;
