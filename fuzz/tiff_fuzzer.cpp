@@ -1,5 +1,4 @@
-// ReadTiff on any bytes. The frame is a block of exactly 262144 bytes, so that the sanitizers
-// see every byte written outside it; the file lives in memory and is reached by its path.
+// ReadTiff on any bytes; the file lives in memory and is reached by its path.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -7,13 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
-#include "platform/graphics.h"
-#include "platform/headless/headless_backend.h"
-#include "shell/imageframe.h"
+#include "fuzz_platform.h"
 #include "sources/tiffreader.h"
-#include "ui/layout.h"
 
 namespace {
 
@@ -22,16 +17,8 @@ std::string filePath;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  zu::headless::Install();
-  std::string reason;
-  if (!zu::EnterGraphicsMode(reason)) {
-    std::fprintf(stderr, "tiff_fuzzer: no graphics mode: %s\n", reason.c_str());
-    std::exit(1);
-  }
-  zu::InitLayout();
-  static std::vector<uint8_t> frame(zu::kFrameBytes);
-  zu::UseExistingFrame(frame.data());
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  zu::fuzz::BootPlatform(argc, argv);
   fileDescriptor = memfd_create("tiff", 0);
   if (fileDescriptor < 0) {
     std::perror("tiff_fuzzer: memfd_create");

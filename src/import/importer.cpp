@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/newfiles.h"
 #include "sources/tiffformat.h"
 
 namespace zu::import {
@@ -190,15 +191,14 @@ bool WriteSubsetTiff(const std::string& path, const GreyPicture& picture, std::s
   uint8_t header[tiff::kHeaderBytes];
   tiff::FillHeader(header, static_cast<uint16_t>(picture.width),
                    static_cast<uint16_t>(picture.height), 8);
-  FILE* file = std::fopen(path.c_str(), "wb");
-  bool written = file != nullptr && std::fwrite(header, 1, sizeof header, file) == sizeof header &&
-                 std::fwrite(picture.pixels.data(), 1, picture.pixels.size(), file) ==
-                     picture.pixels.size();
-  // A full disk may show only when the last buffered bytes go out at the close.
-  if (file != nullptr && std::fclose(file) != 0) written = false;
-  if (written) return true;
+  // A file that was there stays whole until the new one is.
+  const ReplaceResult result = ReplaceHostFile(path, [&](FILE* file) {
+    return std::fwrite(header, 1, sizeof header, file) == sizeof header &&
+           std::fwrite(picture.pixels.data(), 1, picture.pixels.size(), file) ==
+               picture.pixels.size();
+  });
+  if (result == ReplaceResult::kReplaced) return true;
   why = std::string("cannot be written: ") + std::strerror(errno);
-  if (file != nullptr) std::remove(path.c_str());
   return false;
 }
 

@@ -25,8 +25,10 @@ constexpr int kDy[4] = {0, 1, 0, -1};
 constexpr int kOffset[4] = {1, kFrameSize, -1, -kFrameSize};
 constexpr uint8_t kCode[4] = {1, 32, 255, 224};
 
+constexpr uint8_t kNoDirection = 4;
 constexpr std::array<uint8_t, 256> kDirectionOfCode = [] {
   std::array<uint8_t, 256> direction{};
+  direction.fill(kNoDirection);
   for (uint8_t d = 0; d < 4; ++d) direction[kCode[d]] = d;
   return direction;
 }();
@@ -67,17 +69,44 @@ int NextDirection(const uint8_t* pixel, int x, int y, uint8_t level, int first) 
   }
 }
 
+// The rectangle the fill has reached; every pixel of its path lies inside.
+struct Reach {
+  int left, top, right, bottom;
+  void Add(int x, int y) {
+    left = std::min(left, x);
+    right = std::max(right, x);
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
+  }
+  bool Holds(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
+// Steps back from (x, y) by the direction byte that entered it. The byte may have come back
+// from the swap file, so it is taken only when it names a direction and leads to a pixel of the
+// path: inside what the fill reached, and already set to the fill's value.
+bool StepBack(uint8_t code, uint8_t value, const Reach& reach, int& x, int& y, int& d) {
+  d = kDirectionOfCode[code];
+  if (d == kNoDirection) return false;
+  const int px = x - kDx[d], py = y - kDy[d];
+  if (!reach.Holds(px, py) || ImageFrame[kFrameSize * py + px] != value) return false;
+  x = px;
+  y = py;
+  return true;
+}
+
 // Sets the 4-connected region of the seed's level to value, depth first. With sums, the
 // pixels whose checkerboard colour is not the seed's are summed: since every step changes the
 // colour, they are those at an odd depth of the path, whatever the stack's capacity and
 // however much of the path lay in the swap file.
-// False when the swap file failed; "Flood error" has then been shown.
+// False when the swap file failed or gave back what was not written; "Flood error" has then
+// been shown.
 bool Flood(int x, int y, uint8_t value, uint8_t* stack, uint16_t capacity, MomentSums* sums) {
   uint8_t* pixel = ImageFrame + kFrameSize * y + x;
   const uint8_t level = *pixel;
   if (level == value) return true;
   *pixel = value;
   const int seedColour = (x + y) & 1;
+  Reach reach{x, y, x, y};
   uint32_t depth = 0;
   bool ok = true;
   int direction = 0;
@@ -87,6 +116,7 @@ bool Flood(int x, int y, uint8_t value, uint8_t* stack, uint16_t capacity, Momen
       pixel += kOffset[direction];
       x += kDx[direction];
       y += kDy[direction];
+      reach.Add(x, y);
       *pixel = value;
       stack[depth++] = kCode[direction];
       if (sums && ((x + y) & 1) != seedColour) AddToSums(*sums, x, y);
@@ -105,10 +135,11 @@ bool Flood(int x, int y, uint8_t value, uint8_t* stack, uint16_t capacity, Momen
       }
       depth = capacity;
     }
-    direction = kDirectionOfCode[stack[--depth]];
+    if (!StepBack(stack[--depth], value, reach, x, y, direction)) {
+      ok = false;
+      break;
+    }
     pixel -= kOffset[direction];
-    x -= kDx[direction];
-    y -= kDy[direction];
     ++direction;
   }
   CloseSwapFile();

@@ -6,8 +6,6 @@
 // reader (a spreadsheet polling it) or a full disk never sees it half written.
 #include "objects/measurements.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -18,6 +16,7 @@
 #include "objects/features.h"
 #include "objects/objectdata.h"
 #include "objects/settings.h"
+#include "platform/newfiles.h"
 
 namespace zu {
 
@@ -99,15 +98,6 @@ std::string Contents() {
   return text;
 }
 
-bool WriteWhole(const std::string& path, const std::string& text) {
-  FILE* file = std::fopen(path.c_str(), "w");
-  if (file == nullptr) return false;
-  // On the disk before the rename, so that a crash leaves the old file or the new one.
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() &&
-                       std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-  return std::fclose(file) == 0 && written;
-}
-
 }  // namespace
 
 void KeepMeasurementsIn(const std::string& path) { FilePath = path; }
@@ -115,11 +105,12 @@ void KeepMeasurementsIn(const std::string& path) { FilePath = path; }
 void ObjectBufferChanged() {
   if (FilePath.empty()) return;
   RecordStoredObjects();
-  const std::string temporary = FilePath + ".tmp";
-  if (WriteWhole(temporary, Contents()) && std::rename(temporary.c_str(), FilePath.c_str()) == 0)
-    return;
+  const std::string text = Contents();
+  const ReplaceResult result = ReplaceHostFile(FilePath, [&text](FILE* file) {
+    return std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  });
+  if (result == ReplaceResult::kReplaced) return;
   const int error = errno;
-  std::remove(temporary.c_str());
   std::fprintf(stderr, "zu: %s is left as it was: %s\n", FilePath.c_str(), std::strerror(error));
 }
 

@@ -5,6 +5,7 @@
 
 #include "objects/settings.h"
 #include "platform/farheap.h"
+#include "shell/imageframe.h"
 #include "shell/workwindow.h"
 
 namespace zu {
@@ -59,15 +60,29 @@ bool AllocObjectTables() {
 
 int16_t LastImageLimit() { return std::min(ClampRows(ObjNmb, kMaxObjects), LastImageRows); }
 
-// An outline is a closed walk that never takes the same step (from one pixel to a 4-neighbour)
-// twice, so its moves are bounded by the steps between the pixels inside the painted border:
-// E = 2 · (a · (b − 1) + b · (a − 1)) for an a × b interior. The walk makes at most E + 1 moves
-// counting the virtual first one, and keeps the seed and one point in three.
+namespace {
+
+// The pixels inside the painted border that may belong to an object: any not of BgrLvl.
+int32_t ObjectPixelsInWindow() {
+  int32_t count = 0;
+  for (int y = WorkWindow.top + 1; y < WorkWindow.bottom; ++y)
+    for (int x = WorkWindow.left + 1; x < WorkWindow.right; ++x)
+      count += ImageFrame[kFrameSize * y + x] != BgrLvl;
+  return count;
+}
+
+}  // namespace
+
+// An outline walks round the outside of its object once: a step between two pixels of the
+// object is taken in both directions only where the object hangs together by that step alone,
+// so an object of n pixels is walked in at most 2 · (n − 1) moves, and no object of the window
+// has more pixels than the window holds apart from the background. The walk makes one move
+// more counting the virtual first one, and keeps the seed and one point in three. Sized so, a
+// large window needs a large block only when it holds large objects.
 bool AllocContourPoints() {
-  int32_t a = std::max(WorkWindow.right - WorkWindow.left - 1, 0);
-  int32_t b = std::max(WorkWindow.bottom - WorkWindow.top - 1, 0);
-  int32_t steps = a > 0 && b > 0 ? 2 * (a * (b - 1) + b * (a - 1)) : 0;
-  int32_t values = 2 * (1 + (steps + 1) / 3);
+  const int32_t pixels = ObjectPixelsInWindow();
+  const int32_t steps = pixels > 0 ? 2 * (pixels - 1) : 0;
+  const int32_t values = 2 * (1 + (steps + 1) / 3);
   ContourPoints = static_cast<int16_t*>(farmalloc(2u * static_cast<uint32_t>(values)));
   ContourCapacity = ContourPoints ? values : 0;
   ContourPointCount = 0;

@@ -39,7 +39,7 @@ extern int32_t ContourPointCount;  // number of 16-bit values stored by the last
 extern int32_t ContourCapacity;    // number of 16-bit values ContourPoints holds
 
 // Takes ContourPoints from the far heap, sized for the longest outline an object inside the
-// current WorkWindow can have; false when the memory cannot be had.
+// current WorkWindow can have with the pixels it holds now; false when the memory cannot be had.
 bool AllocContourPoints();
 void FreeContourPoints();
 

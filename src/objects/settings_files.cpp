@@ -1,15 +1,13 @@
 // The settings files: one "key value" line per table entry, read back by position.
 #include "objects/settings_files.h"
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
-#include <string>
 
 #include "objects/settings.h"
 #include "platform/cp866.h"
 #include "platform/files.h"
+#include "platform/newfiles.h"
 #include "ui/messagebox.h"
 
 namespace zu {
@@ -58,22 +56,7 @@ bool WriteEntries(FILE* file, const SettingDescriptor* table) {
     FormatSetting(*entry, text);
     std::fprintf(file, "%s %s\n", entry->key, text);
   }
-  // On disk before the rename, so that a crash leaves either the old file or the whole new one.
-  return std::fflush(file) == 0 && fsync(fileno(file)) == 0 && !std::ferror(file);
-}
-
-// The new contents go to a file beside the old one and replace it only when complete: a full
-// disk or a failed write must never leave a truncated settings file behind.
-bool ReplaceFile(const char* name, const SettingDescriptor* table) {
-  std::string fresh = std::string(name) + ".tmp";
-  FILE* file = OpenFile(fresh.c_str(), "w");
-  if (file == nullptr) return false;
-  bool written = WriteEntries(file, table);
-  written = std::fclose(file) == 0 && written;
-  if (written && std::rename(HostPath(fresh.c_str()).c_str(), HostPath(name).c_str()) == 0)
-    return true;
-  RemoveFile(fresh.c_str());
-  return false;
+  return !std::ferror(file);
 }
 
 }  // namespace
@@ -92,7 +75,10 @@ int16_t ReadSettingsFile(SettingDescriptor* table) {
 }
 
 int16_t WriteSettingsFile(SettingDescriptor* table) {
-  if (!ReplaceFile(table[SettingCount(table)].key, table)) {
+  // A full disk or a failed write must never leave a truncated settings file behind.
+  const char* name = table[SettingCount(table)].key;
+  if (ReplaceFile(name, [table](FILE* file) { return WriteEntries(file, table); }) !=
+      ReplaceResult::kReplaced) {
     MessageBox("Write error"_cp);
     return 0;
   }

@@ -49,7 +49,7 @@ void DrawOutline(int16_t k) {
 void ShowFeatures(int16_t k) {
   const Rect& r = InfoPanelRect;
   const int16_t valueX = (r.left + r.right + 8) >> 1;
-  auto rowY = [&r](int16_t i) {
+  auto rowY = [&](int16_t i) {
     return static_cast<int16_t>((i + 1) * (r.bottom - r.top) / 10 + r.top - (CharHeight >> 1));
   };
   const int savedColor = getcolor();

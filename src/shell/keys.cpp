@@ -8,6 +8,7 @@
 #include "platform/keyboard.h"
 #include "platform/keycodes.h"
 #include "platform/mouse.h"
+#include "platform/newfiles.h"
 #include "shell/help.h"
 #include "ui/messagebox.h"
 
@@ -75,18 +76,15 @@ void LoadMacro(int number) {
   std::fclose(file);
 }
 
+// Written beside the old macro and put in its place only when whole: a macro cut short would
+// replay something the user never typed, and a failed write must not lose the macro before it.
 void SaveMacro(int number) {
   char name[16];
   MacroName(number, name);
-  FILE* file = OpenFile(name, "wb");
-  bool written = false;
-  if (file != nullptr) {
-    written = std::fwrite(MacroBuffer, 1, MacroPos, file) == static_cast<std::size_t>(MacroPos);
-    written = std::fclose(file) == 0 && written;
-    // A macro cut short would replay something the user never typed.
-    if (!written) RemoveFile(name);
-  }
-  if (!written) MessageBox("Write error");
+  const auto write = [](FILE* file) {
+    return std::fwrite(MacroBuffer, 1, MacroPos, file) == static_cast<std::size_t>(MacroPos);
+  };
+  if (ReplaceFile(name, write) != ReplaceResult::kReplaced) MessageBox("Write error");
 }
 
 // The hot keys work only when they reach GetKey as extended keys; each one is swallowed.

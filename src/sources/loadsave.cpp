@@ -72,10 +72,7 @@ void SaveCommand() {
     return;
   switch (WriteTiff(SaveFileName)) {
     case -1: MessageBox("Error name"_cp); break;
-    case -2:
-      MessageBox("Write error"_cp);
-      RemoveFile(SaveFileName);
-      break;
+    case -2: MessageBox("Write error"_cp); break;
     default: break;
   }
 }

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/files.h"
+#include "platform/newfiles.h"
 #include "pointops/binaryplane.h"
 #include "shell/workwindow.h"
 #include "sources/tiffformat.h"
@@ -131,15 +131,14 @@ bool WriteImage(FILE* file, const Extent& e) {
 
 int16_t WriteTiff(const char* name) {
   const Extent extent = WrittenExtent();
-  // A file that is replaced is emptied at the open, not overwritten in place: cut short by a
-  // crash, it is then a short file every reader refuses, never the old image partly
-  // overwritten by the new one, which would pass for whole.
-  FILE* file = OpenFile(name, "wb");
-  if (file == nullptr) return kCannotCreate;
-  const bool written = WriteImage(file, extent);
-  // A full disk may show only when the last buffered bytes go out at the close.
-  const bool closed = std::fclose(file) == 0;
-  return written && closed ? 0 : kShortWrite;
+  // The image goes to a new file that takes the old one's place only when it is whole and on
+  // disk: a full disk keeps the old image, and a crash leaves either the old file or the new
+  // one, never one cut short that might pass for whole.
+  switch (ReplaceFile(name, [&extent](FILE* file) { return WriteImage(file, extent); })) {
+    case ReplaceResult::kReplaced: return 0;
+    case ReplaceResult::kCannotCreate: return kCannotCreate;
+    default: return kShortWrite;
+  }
 }
 
 }  // namespace zu

@@ -104,6 +104,15 @@ TEST_F(ZuRun, WithoutInputTheRunEndsWithStatusThreeAndItsScreenshot) {
   EXPECT_EQ(ReadPng("end.png").width, 640u);
 }
 
+// The main menu waits for the held button to be released, and the key after it is never taken:
+// the run ends as one out of input does, not never (a time-out would give status 124).
+TEST_F(ZuRun, ARunThatTakesNoEventEndsAfterItsIdleTime) {
+  WriteFile("held.zus", "press left\nkey Esc\nkey Enter\n");
+  RunResult run = RunZu("--script held.zus --screenshot held.png --idle-ms 500", "timeout 60");
+  EXPECT_EQ(run.status, 3) << run.err;
+  EXPECT_EQ(ReadPng("held.png").width, 640u);
+}
+
 TEST_F(ZuRun, AMissingFontStopsTheStartWithItsPath) {
   RunResult run = RunZu("--headless", "ZU_FONT=/nonexistent/zu-font.psf.gz");
   EXPECT_EQ(run.status, 1);

@@ -110,37 +110,38 @@ TEST(ContourCapacity, TheWholeWindowsLongestCombOutlineIsKeptWhole) {
 }
 
 // Random objects in small windows, each traced from every one of its pixels into a block far
-// larger than needed: no outline is longer than the block the window gets.
+// larger than needed: no outline is longer than the block the window gets for what it holds.
 TEST(ContourCapacity, NoOutlineInAWindowOutgrowsItsBlock) {
   std::vector<uint8_t> frame(512 * 512);
   ImageFrame = frame.data();
   MinObj = 1;
+  BgrLvl = 128;
   std::vector<int16_t> roomy(1 << 16);
   std::mt19937 random(7);
   for (int side : {3, 4, 5, 6, 8, 11}) {
+    SCOPED_TRACE(side);
     WorkWindow = {0, 0, static_cast<int16_t>(side - 1), static_cast<int16_t>(side - 1)};
-    ASSERT_TRUE(AllocContourPoints());
-    int32_t capacity = ContourCapacity;
-    int16_t* block = ContourPoints;
-    ContourPoints = roomy.data();
-    ContourCapacity = static_cast<int32_t>(roomy.size());
-    int32_t longest = 0;
     for (int trial = 0; trial < 300; ++trial) {
       std::fill(frame.begin(), frame.end(), 128);
       for (int y = 1; y < side - 1; ++y)
         for (int x = 1; x < side - 1; ++x)
           if (static_cast<int>(random() % 100) < 40 + trial % 50) frame[512 * y + x] = 0;
+      ASSERT_TRUE(AllocContourPoints());
+      const int32_t capacity = ContourCapacity;
+      int16_t* block = ContourPoints;
+      ContourPoints = roomy.data();
+      ContourCapacity = static_cast<int32_t>(roomy.size());
+      int32_t longest = 0;
       for (int y = 1; y < side - 1; ++y)
         for (int x = 1; x < side - 1; ++x)
           if (frame[512 * y + x] == 0) {
             TraceContour(x, y, 0);
             longest = std::max(longest, ContourPointCount);
           }
+      ASSERT_LE(longest, capacity) << "trial " << trial;
+      ContourPoints = block;
+      FreeContourPoints();
     }
-    SCOPED_TRACE(side);
-    EXPECT_LE(longest, capacity);
-    ContourPoints = block;
-    FreeContourPoints();
   }
   ImageFrame = nullptr;
 }

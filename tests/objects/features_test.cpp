@@ -54,10 +54,10 @@ TEST_F(ObjectsTest, FeaturesOfKnownObjects) {
 // square's direction away from 135 degrees.
 TEST_F(ObjectsTest, LargeObjectsKeepExactMoments) {
   WorkWindow = {0, 0, 511, 511};
-  FreeContourPoints();
-  ASSERT_TRUE(AllocContourPoints());
   PaintWindowBorder();
   Block(200, 100, 499, 399);
+  FreeContourPoints();
+  ASSERT_TRUE(AllocContourPoints());
   ASSERT_EQ(TraceAndFill(200, 100), 0);
   const std::vector<float> row = Row(0);
   EXPECT_FLOAT_EQ(row[0], 349.5f);

@@ -93,8 +93,7 @@ TEST_F(ObjectsTest, SwapFileFailureIsFloodErrorAndRecordsNothing) {
          ASSERT_EQ(chdir("gone"), 0);
          fs::remove("../gone");
        }},
-      {"disk full after the file was made",
-       [] { fs::create_symlink("/dev/full", "zu.swp"); }},
+      {"disk full after the file was made", [] { test::LimitFileSize(0); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

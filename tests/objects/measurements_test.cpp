@@ -2,6 +2,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -130,7 +131,11 @@ TEST_F(FullDiskTest, LeavesThePreviousFileWhole) {
   MeasureImage({{6, 0}, {7, 0}, {8, 0}, {9, 0}, {10, 0}, {11, 0}, {12, 0}, {13, 0}});
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(ReadFile("disk/m.csv"), before);
-  EXPECT_FALSE(std::filesystem::exists("disk/m.csv.tmp"));
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator("disk"))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"filler", "m.csv"}));  // no new file left behind
   EXPECT_NE(said.find("disk/m.csv is left as it was"), std::string::npos) << said;
 }
 

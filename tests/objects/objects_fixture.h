@@ -1,6 +1,6 @@
 // A frame of background 128 with a 64 × 64 working window at its top-left corner, the object
-// tables taken and ContourPoints sized for the window, as the objects command has them while
-// it scans.
+// tables taken and ContourPoints sized for the window full of object pixels (the most a test
+// draws there), as the objects command has them while it scans.
 #pragma once
 
 #include <cstdint>
@@ -22,13 +22,14 @@ class ObjectsTest : public PlatformTest {
  protected:
   void SetUp() override {
     PlatformTest::SetUp();
-    FillFrame(128);
     BgrLvl = 128;
     WorkWindow = {0, 0, 63, 63};
     ASSERT_TRUE(AllocObjectTables());
     SetStepWeights();
     TablesReady = 1;
+    FillFrame(0);
     ASSERT_TRUE(AllocContourPoints());
+    FillFrame(128);
     PaintWindowBorder();
   }
 

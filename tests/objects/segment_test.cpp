@@ -256,6 +256,7 @@ TEST_F(ObjectsCommandTest, NoMemoryForTheTablesIsReportedAndTriedAgain) {
 TEST_F(ObjectsCommandTest, TooLittleMemoryToSearchEndsTheCommandSilently) {
   TakeTables();
   const uint64_t before = FarHeapInUse();
+  Block(20, 21, 29, 30);
   const uint32_t contour = ContourBytes();
   struct {
     const char* what;
@@ -276,6 +277,32 @@ TEST_F(ObjectsCommandTest, TooLittleMemoryToSearchEndsTheCommandSilently) {
     EXPECT_EQ(FoundCount, 0);
     EXPECT_EQ(At(20, 21), 0);
     EXPECT_EQ(FarHeapInUse(), before);
+  }
+}
+
+// The outline block grows with what the window holds: a small object in the whole frame is
+// found with a far heap of 200 KB, which a window full of object pixels would not leave enough
+// for (its outlines may take some 700 KB): that one still ends silently.
+TEST_F(ObjectsCommandTest, TheOutlineBlockIsSizedByWhatTheWindowHolds) {
+  WorkWindow = {0, 0, 511, 511};
+  TakeTables();
+  const uint64_t budget = FarHeapInUse() + 200000;
+  struct {
+    const char* what;
+    int side;  // of the square object drawn at (20, 21)
+    int16_t found;
+  } const cases[] = {{"a small object", 10, 1}, {"the window full", 490, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FillFrame(128);
+    Block(20, 21, 19 + c.side, 20 + c.side);
+    FoundCount = 0;
+    SetFarHeapBudget(budget);
+    QueueKey("Enter");
+    EXPECT_EQ(ObjectsCommand(), c.found);
+    EXPECT_FALSE(InputPending());  // no message waited for a key
+    EXPECT_EQ(FoundCount, c.found);
+    SetFarHeapBudget(0);
   }
 }
 

@@ -1,9 +1,12 @@
 // The parameter and limits files: format, positional reading, safe replacement.
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "objects/settings.h"
 #include "objects/settings_files.h"
@@ -31,7 +34,7 @@ TEST_F(SettingsFileTest, DefaultsAreWrittenOneKeyAndValueALine) {
             "Scale 1\nShiftX 0\nShiftY 0\nDirect 0\nEqlSpd 1\nEqlRgn 0\nMinObj 8\nBgrLvl 128\n"
             "TblWid 80\nTblPrs 3\nHstDim 15\nArHst 0\nHstFct 10\nThrOfs 0\nObjNmb 500\n"
             "BufNmb 1000\n");
-  EXPECT_FALSE(std::filesystem::exists("zu.prm.tmp"));
+  EXPECT_EQ(test::FilesHere(), (std::vector<std::string>{"zu.prm", "zu.prx"}));
 }
 
 TEST_F(SettingsFileTest, RealsKeepFourSignificantDigits) {
@@ -135,11 +138,22 @@ TEST_F(SettingsFileTest, WriteThenReadRestoresEverySetting) {
 
 TEST_F(SettingsFileTest, AFileThatCannotBeCreatedLeavesTheOldOneWhole) {
   WriteFile("zu.prx", "BorderMax 3\n");
-  std::filesystem::create_directory("zu.prx.tmp");  // the new file cannot be created
-  test::QueueKey("Enter");                          // for "Write error"
+  // No file can be opened any more, so the new file cannot be created.
+  const int lowestFree = dup(0);
+  ASSERT_GE(lowestFree, 0);
+  close(lowestFree);
+  rlimit files;
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
+  const rlim_t usual = files.rlim_cur;
+  files.rlim_cur = static_cast<rlim_t>(lowestFree);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &files), 0);
+  test::QueueKey("Enter");  // for "Write error"
   EXPECT_EQ(WriteSettingsFile(LimitTable), 0);
+  files.rlim_cur = usual;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &files), 0);
   EXPECT_EQ(ReadFile("zu.prx"), "BorderMax 3\n");
   EXPECT_EQ(BorderMax, 8);
+  EXPECT_EQ(test::FilesHere(), std::vector<std::string>{"zu.prx"});
 }
 
 TEST_F(SettingsFileTest, AFullDiskLeavesTheOldFileWholeAndNoPartialCopy) {
@@ -152,8 +166,27 @@ TEST_F(SettingsFileTest, AFullDiskLeavesTheOldFileWholeAndNoPartialCopy) {
   test::QueueKey("Enter");
   EXPECT_EQ(WriteSettingsFile(LimitTable), 0);
   EXPECT_EQ(ReadFile("zu.prx"), kDefaultLimits);
-  EXPECT_FALSE(std::filesystem::exists("zu.prx.tmp"));
+  EXPECT_EQ(test::FilesHere(), std::vector<std::string>{"zu.prx"});
   EXPECT_EQ(BorderMax, 5);
+}
+
+// In a directory others may write to, links planted under the settings' names are replaced as
+// names; the files they point to stay as they were. A file written over keeps its permissions.
+TEST_F(SettingsFileTest, WritingReplacesTheNameNeverWhatALinkPointsTo) {
+  std::filesystem::create_directory("elsewhere");
+  WriteFile("elsewhere/victim", "victim");
+  std::filesystem::create_symlink("elsewhere/victim", "zu.prm");
+  WriteFile("zu.prx", "BorderMax 3\n");
+  ASSERT_EQ(chmod("zu.prx", 0604), 0);
+  EXPECT_EQ(WriteSettingsFile(ParamTable), 1);
+  EXPECT_EQ(WriteSettingsFile(LimitTable), 1);
+  EXPECT_EQ(ReadFile("elsewhere/victim"), "victim");
+  EXPECT_FALSE(std::filesystem::is_symlink("zu.prm"));
+  EXPECT_EQ(ReadFile("zu.prx"), kDefaultLimits);
+  struct stat written;
+  ASSERT_EQ(stat("zu.prx", &written), 0);
+  EXPECT_EQ(written.st_mode & 0777, 0604u);
+  EXPECT_EQ(test::FilesHere(), (std::vector<std::string>{"elsewhere", "zu.prm", "zu.prx"}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Input pacing of the headless backend and the end of input in tests.
 #include "platform/clock.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "shell/keys.h"
@@ -119,6 +120,20 @@ TEST_F(HeadlessInput, ADelayDoesNotEndTheInput) {
   EXPECT_EQ(VirtualMs(), 60000u);
   QueueKey("Esc");
   EXPECT_EQ(getch(), 27);
+}
+
+// A program waiting for the held button to be released never takes the key that follows:
+// the input counts as run out once the idle time has passed without progress, and not before.
+TEST_F(HeadlessInput, InputTheProgramNeverTakesRunsOutAfterTheIdleTime) {
+  headless::SetIdleMs(500);
+  QueuePress("left");
+  QueueKey("Enter");
+  while (MouseDriverButtons() == 0) {
+  }
+  const uint32_t held = VirtualMs();
+  EXPECT_THROW(while (MouseDriverButtons() != 0) {}, InputExhausted);
+  EXPECT_GE(VirtualMs() - held, 499u);
+  EXPECT_LE(VirtualMs() - held, 502u);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Shots: the visible screen as an indexed PNG, taken when the program has become idle.
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/screenshot.h"
@@ -38,7 +40,7 @@ TEST_F(Shot, AFailedWriteLeavesNoFile) {
   std::filesystem::create_directory("taken");
   EXPECT_FALSE(headless::WriteScreenPng("taken", error));
   EXPECT_NE(error.find("cannot write taken"), std::string::npos) << error;
-  EXPECT_FALSE(std::filesystem::exists("taken.part"));
+  EXPECT_EQ(FilesHere(), std::vector<std::string>{"taken"});
   EXPECT_TRUE(std::filesystem::is_directory("taken"));
 }
 

@@ -182,9 +182,12 @@ TEST_F(ScreenTest, FullBufferGivesUpTwoBytesAndGoesOnRecording) {
   EXPECT_EQ(TextAt(263, 254, 14, TextColor), "Bufer overflow");
 }
 
-TEST_F(ScreenTest, UnwritableMacroFileEndsRecordingWithWriteError) {
+// A full disk is a file size limit here: the new macro cannot be written whole.
+TEST_F(ScreenTest, UnwritableMacroFileEndsRecordingWithWriteErrorAndKeepsTheOldMacro) {
   ASSERT_EQ(mkdir("zu._f4", 0755), 0);  // cannot be created as a file
-  ASSERT_EQ(symlink("/dev/full", "zu._f5"), 0);  // created, but every write fails
+  WriteFile("zu._f5", "old");
+  ASSERT_EQ(chmod("zu._f5", 0640), 0);
+  LimitFileSize(0);
   for (const char* key : {"Ctrl+F4", "Ctrl+F5"}) {
     SCOPED_TRACE(key);
     FailFarAllocation(1);
@@ -195,7 +198,56 @@ TEST_F(ScreenTest, UnwritableMacroFileEndsRecordingWithWriteError) {
     EXPECT_EQ(TextAt(275, 254, 11, TextColor), "Write error");
     EXPECT_EQ(MacroPos, 0);
   }
-  EXPECT_FALSE(Exists("zu._f5"));  // no partial macro is left as if whole
+  EXPECT_EQ(ReadFile("zu._f5"), "old");  // no partial macro is left as if whole
+  EXPECT_EQ(FilesHere(), (std::vector<std::string>{"zu._f4", "zu._f5"}));
+}
+
+// The same on a real disk that is full.
+TEST_F(ScreenTest, AMacroSavedOnAFullDiskKeepsTheOldOne) {
+  std::string unavailable;
+  const std::string failure = OnSmallDisk(64, [] {
+    WriteFile("zu._f5", "old");
+    FillTheDisk();
+    FailFarAllocation(1);
+    QueueKey("Ctrl+F5");
+    QueueText("a");
+    QueueHotKeyAndDismiss("Ctrl+F5", "Esc", "b");
+    if (TakeKeys(2) != std::vector<int16_t>{'a', 'b'}) return std::string("keys lost");
+    if (TextAt(275, 254, 11, TextColor) != "Write error") return std::string("no \"Write error\"");
+    if (ReadFile("zu._f5") != "old") return std::string("the old macro changed");
+    if (FilesHere() != std::vector<std::string>{"filler", "zu._f5"})
+      return std::string("a file was left behind");
+    return std::string();
+  }, unavailable);
+  if (!unavailable.empty()) GTEST_SKIP() << "no small disk to fill: " << unavailable;
+  EXPECT_EQ(failure, "");
+}
+
+// A macro written over another keeps its permissions; a link planted under a macro's name is
+// replaced, and the file it points to is not written.
+TEST_F(ScreenTest, SavingAMacroReplacesTheNameNeverWhatALinkPointsTo) {
+  WriteFile("zu._f2", "old");
+  ASSERT_EQ(chmod("zu._f2", 0604), 0);
+  ASSERT_EQ(mkdir("elsewhere", 0755), 0);
+  WriteFile("elsewhere/victim", "victim");
+  ASSERT_EQ(symlink("elsewhere/victim", "zu._f3"), 0);
+  for (const char* key : {"Ctrl+F2", "Ctrl+F3"}) {
+    SCOPED_TRACE(key);
+    QueueKey(key);
+    QueueText("k");
+    QueueKey(key);
+    QueueWait(10);
+    QueueText("x");
+    EXPECT_EQ(TakeKeys(2), (std::vector<int16_t>{'k', 'x'}));
+    EXPECT_EQ(ReadFile(std::string(key).replace(0, 6, "zu._f")), "k");
+  }
+  struct stat written;
+  ASSERT_EQ(stat("zu._f2", &written), 0);
+  EXPECT_EQ(written.st_mode & 0777, 0604u);
+  ASSERT_EQ(lstat("zu._f3", &written), 0);
+  EXPECT_TRUE(S_ISREG(written.st_mode));
+  EXPECT_EQ(ReadFile("elsewhere/victim"), "victim");
+  EXPECT_EQ(FilesHere(), (std::vector<std::string>{"elsewhere", "zu._f2", "zu._f3"}));
 }
 
 TEST_F(ScreenTest, CtrlF1ShowsTopic127AndIsSwallowed) {

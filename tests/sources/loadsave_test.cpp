@@ -1,11 +1,13 @@
 #include "sources/loadsave.h"
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/farheap.h"
 #include "pointops/binaryplane.h"
@@ -168,6 +170,52 @@ TEST_F(LoadSaveTest, FailedWriteIsReportedAndLeavesNoFile) {
   test::QueueKeys({"Enter", "Left", "Enter", "Space"});
   SaveCommand();
   EXPECT_FALSE(fs::exists("noname.tif"));
+}
+
+// "Записать" over an image on a full disk: the old image stays byte for byte, and nothing else
+// is left in the directory. Written once there is room, the new image keeps the old one's
+// permissions.
+TEST_F(LoadSaveTest, AFailedWriteOverAFileKeepsTheOldOne) {
+  const std::string old = test::GreyTiff(64, 64).Finish();
+  test::WriteFile("old.tif", old);
+  ASSERT_EQ(chmod("old.tif", 0640), 0);
+  std::strcpy(SaveFileName, "old.tif");
+  test::LimitFileSize(4096);
+  test::QueueKeys({"Enter", "Left", "Enter"});
+  RunUntilInputEnds(SaveCommand);
+  EXPECT_TRUE(test::MessageShown("Write error"));
+  test::QueueKeys({"Enter", "Left", "Enter", "Space"});
+  SaveCommand();
+  EXPECT_EQ(test::ReadFile("old.tif"), old);
+  EXPECT_EQ(test::FilesHere(), std::vector<std::string>{"old.tif"});
+
+  test::LimitFileSize(RLIM_INFINITY);
+  test::QueueKeys({"Enter", "Left", "Enter"});
+  SaveCommand();
+  EXPECT_EQ(test::ReadFile("old.tif").size(), 86u + 512u * 512u);
+  struct stat written;
+  ASSERT_EQ(stat("old.tif", &written), 0);
+  EXPECT_EQ(written.st_mode & 0777, 0640u);
+}
+
+// The same on a real disk that is full.
+TEST_F(LoadSaveTest, SavingOverAFileOnAFullDiskKeepsTheOldOne) {
+  std::string unavailable;
+  const std::string failure = test::OnSmallDisk(256, [] {
+    const std::string old = test::GreyTiff(64, 64).Finish();
+    test::WriteFile("old.tif", old);
+    test::FillTheDisk();
+    std::strcpy(SaveFileName, "old.tif");
+    test::QueueKeys({"Enter", "Left", "Enter"});
+    RunUntilInputEnds(SaveCommand);
+    if (!test::MessageShown("Write error")) return std::string("no \"Write error\"");
+    if (test::ReadFile("old.tif") != old) return std::string("the old image changed");
+    if (test::FilesHere() != std::vector<std::string>{"filler", "old.tif"})
+      return std::string("a file was left behind");
+    return std::string();
+  }, unavailable);
+  if (!unavailable.empty()) GTEST_SKIP() << "no small disk to fill: " << unavailable;
+  EXPECT_EQ(failure, "");
 }
 
 TEST_F(LoadSaveTest, UncreatableFileIsAnErrorName) {

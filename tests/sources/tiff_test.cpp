@@ -389,7 +389,7 @@ TEST_F(TiffTest, WriteThatStopsAmongThePiecesIsShort) {
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
   WorkWindow = {0, 0, 511, 511};
   EXPECT_EQ(WriteTiff("cut.tif"), -2);
-  EXPECT_EQ(std::filesystem::file_size("cut.tif"), 100000u);
+  EXPECT_TRUE(test::FilesHere().empty());  // neither the file nor a part of it
 }
 
 // The dial is opened and closed around the pixels, leaving the screen as it was.

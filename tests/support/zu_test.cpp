@@ -1,7 +1,13 @@
 #include "zu_test.h"
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -127,6 +133,75 @@ std::vector<std::vector<std::string>> ReadCsv(const std::string& name) {
     rows.push_back(fields);
   }
   return rows;
+}
+
+std::vector<std::string> FilesHere() {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator("."))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string OnSmallDisk(unsigned kilobytes, const std::function<std::string()>& body,
+                        std::string& unavailable) {
+  int channel[2];
+  if (pipe(channel) != 0) throw std::runtime_error("cannot make a pipe");
+  const std::string disk = fs::current_path() / "small-disk";
+  fs::create_directory(disk);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    std::string said;
+    const std::string size = "size=" + std::to_string(kilobytes) + "k";
+    if (geteuid() != 0)
+      said = "!not root";
+    else if (unshare(CLONE_NEWNS) != 0 ||
+             mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+      said = std::string("!no mount namespace: ") + std::strerror(errno);
+    else if (mount("tmpfs", disk.c_str(), "tmpfs", 0, size.c_str()) != 0 ||
+             chdir(disk.c_str()) != 0)
+      said = std::string("!no tmpfs: ") + std::strerror(errno);
+    else
+      said = body();
+    const bool sent = write(channel[1], said.data(), said.size()) == ssize_t(said.size());
+    _exit(sent ? 0 : 1);
+  }
+  close(channel[1]);
+  std::string said;
+  char buffer[256];
+  for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;) said.append(buffer, got);
+  close(channel[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  fs::remove(disk);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return "the child ended with status " + std::to_string(status);
+  if (!said.empty() && said[0] == '!') {
+    unavailable = said.substr(1);
+    return "";
+  }
+  return said;
+}
+
+void FillTheDisk() {
+  FILE* filler = std::fopen("filler", "wb");
+  if (filler == nullptr) throw std::runtime_error("cannot make the filler");
+  setvbuf(filler, nullptr, _IONBF, 0);
+  const std::string block(4096, 'f');
+  while (std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
+  }
+  while (std::fwrite(block.data(), 1, 1, filler) == 1) {
+  }
+  std::fclose(filler);
+}
+
+void LimitFileSize(uint64_t bytes) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit;
+  getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = std::min<rlim_t>(bytes, limit.rlim_max);  // the soft limit, so it can be lifted
+  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) throw std::runtime_error("cannot limit file sizes");
 }
 
 std::string ReadTerminal(int master) {

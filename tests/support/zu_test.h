@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,19 @@ void WriteFile(const std::string& name, const std::string& bytes);
 std::string ReadFile(const std::string& name);
 // A CSV file without quoted fields: its rows, each split at the commas.
 std::vector<std::vector<std::string>> ReadCsv(const std::string& name);
+// The names in the current directory, sorted: what a failed write must not leave behind.
+std::vector<std::string> FilesHere();
+// Runs `body` in a child process whose current directory is a fresh tmpfs of `kilobytes`,
+// mounted in a mount namespace of the child's own, so that it goes with the child. Returns
+// what the body returned ("" for success), or sets `unavailable` to why no such disk could be
+// had (not root, no namespaces), for the test to skip.
+std::string OnSmallDisk(unsigned kilobytes, const std::function<std::string()>& body,
+                        std::string& unavailable);
+// Writes the file "filler" until the disk of the current directory has no byte left.
+void FillTheDisk();
+// From now on files grow to `bytes` only and a write beyond fails, as on a full disk
+// (RLIM_INFINITY lifts the limit again).
+void LimitFileSize(uint64_t bytes);
 // What the other end of a pseudo-terminal wrote, read until no writer is left: the terminal
 // driver may hand it over in any number of reads.
 std::string ReadTerminal(int master);

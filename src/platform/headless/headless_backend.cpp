@@ -2,6 +2,7 @@
 // end of a run whose input is used up.
 #include "platform/headless/headless_backend.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -38,6 +39,7 @@ struct Input {
   uint32_t keyQueueEmptiedMs = 0;  // when the delivered key left the console queue
   bool keyQueueEmptied = false;
   uint32_t lastTakenMs = 0;
+  uint32_t stalledPolls = 0;       // poll points since the program last took an event
   unsigned idleChecksAtTaken = 0;
   int buttons = 0;
   uint32_t idleMs = 10000;
@@ -113,7 +115,21 @@ void MarkTaken() {
   input.queued.pop_front();
   input.inFlight = false;
   input.lastTakenMs = clockMs;
+  input.stalledPolls = 0;
   input.idleChecksAtTaken = KeyboardIdleChecks();
+}
+
+// A program can poll for ever without taking what the script offers: it waits for a button to
+// be released while the script holds it and has a key to send next. Input it never takes is
+// input run out, once idleMs of poll points (1 ms each) passed without progress, and never
+// before a held key would have been taken. A running wait is progress.
+bool Stalled() {
+  const bool waitRuns = input.inFlight && input.queued.front().kind == ScriptEvent::Kind::Wait;
+  if (input.queued.empty() || waitRuns) {
+    input.stalledPolls = 0;
+    return false;
+  }
+  return ++input.stalledPolls >= std::max(input.idleMs, kHeldKeyPatienceMs);
 }
 
 void TakeShot(const ScriptEvent& shot) {
@@ -133,6 +149,7 @@ void ReportExhausted() {
 // events but does not end the input (the next poll that looks for input does).
 void Pump(bool waiting, bool mayEnd = true) {
   if (input.inFlight && Taken(input.queued.front(), waiting)) MarkTaken();
+  if (mayEnd && Stalled()) ReportExhausted();
   if (input.inFlight) return;
   if (input.queued.empty()) {
     if (mayEnd && (waiting || clockMs - input.lastTakenMs >= input.idleMs)) ReportExhausted();

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/graphics.h"
+#include "platform/newfiles.h"
 
 namespace zu::headless {
 
@@ -50,18 +51,10 @@ bool WriteScreenPng(const std::string& path, std::string& error) {
 
   // Written beside the target and renamed when whole, so that no half-written picture is left
   // under the name asked for.
-  std::string partial = path + ".part";
-  FILE* file = std::fopen(partial.c_str(), "wb");
-  if (file == nullptr) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
   std::string why;
-  bool encoded = EncodePng(file, colours, rows, why);
-  bool closed = std::fclose(file) == 0;
-  if (!encoded || !closed || std::rename(partial.c_str(), path.c_str()) != 0) {
+  const auto write = [&](FILE* file) { return EncodePng(file, colours, rows, why); };
+  if (ReplaceHostFile(path, write) != ReplaceResult::kReplaced) {
     if (why.empty()) why = std::strerror(errno);
-    std::remove(partial.c_str());
     error = "cannot write " + path + ": " + why;
     return false;
   }
