@@ -95,7 +95,7 @@ uint8_t StateGreyLevel(uint8_t state) {
 void UpdateObjectBuffer() {
   float storedArea = 0;
   if (FoundCount > 0) {
-    RedisplayPending = 8;
+    RedisplayPending = kRedisplayWanted;
     storedArea = RecolourAndStore();
   }
   int32_t inBuffer = int32_t(CommittedCount) + AcceptedCount;

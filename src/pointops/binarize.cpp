@@ -79,7 +79,7 @@ int16_t MoveCursor(int16_t& threshold) {
     MouseDX &= 1;
     threshold = threshold < 0 ? 0 : threshold > 255 ? 255 : threshold;
     if (!drawn || threshold != drawnThreshold) {
-      RedisplayPending = 8;
+      RedisplayPending = kRedisplayWanted;
       BinThreshold = threshold;
       PreviewThreshold(threshold);
       if (drawn) DrawCursor(drawnThreshold);

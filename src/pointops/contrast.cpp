@@ -111,7 +111,7 @@ void ContrastCommand() {
     ApplyMouse();
     ClampLevels();
     if (ContrastHigh != previousHigh || ContrastLow != previousLow) {
-      RedisplayPending = 8;
+      RedisplayPending = kRedisplayWanted;
       DrawMarker(previousHigh, previousLow, kBlack);
       BuildContrastLut(ContrastLow, ContrastHigh);
       DrawHistogram(WindowHistogram, largest);

@@ -53,7 +53,7 @@ bool AttachSegment(const char* arg, long id, std::string& error) {
   if (memory == reinterpret_cast<void*>(-1))
     return fail("cannot be attached: " + std::string(std::strerror(errno)));
   UseExistingFrame(static_cast<uint8_t*>(memory));
-  RedisplayPending = 8;
+  RedisplayPending = kRedisplayWanted;
   return true;
 }
 
@@ -104,7 +104,7 @@ bool LoadImageArgument(const char* arg, const std::string& path) {
   if (!AllocateFrame()) return false;
   int16_t result = ReadTiff(path.c_str());
   if (result != kOutsideSubset || !Converted(arg)) ReportTiffReadError(result);
-  RedisplayPending = 8;
+  RedisplayPending = kRedisplayWanted;
   return true;
 }
 

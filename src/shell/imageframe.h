@@ -24,7 +24,9 @@ inline constexpr int kRampLength = 64;
 
 extern uint8_t* ImageFrame;        // row y at ImageFrame + 512 · y
 extern uint8_t GreyLut[256];       // palette index used to draw each grey level
-extern int16_t RedisplayPending;   // non-zero (8) when the image area no longer shows WorkWindow
+extern int16_t RedisplayPending;   // non-zero when the image area no longer shows WorkWindow
+// What the program stores in RedisplayPending to ask for the picture again.
+inline constexpr int16_t kRedisplayWanted = 8;
 
 int AllocImageFrame();             // 1, or 0 when memory is short
 void UseExistingFrame(uint8_t* frame);  // a frame handed to the program (start-up argument)

@@ -138,7 +138,7 @@ void RunRow(const MenuRow (&rows)[N], int16_t choice) {
   if (!row.command()) return;
   switch (row.redraw) {
     case Redraw::kNothing: break;
-    case Redraw::kPicture: RedisplayPending = 8; break;
+    case Redraw::kPicture: RedisplayPending = kRedisplayWanted; break;
     case Redraw::kWindow: ShowWorkWindowStatus(); break;
   }
 }

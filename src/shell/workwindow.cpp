@@ -41,7 +41,7 @@ struct Selection {
 enum class Step { Continue, End };
 
 void RedrawWorkWindow() {
-  RedisplayPending = 8;
+  RedisplayPending = kRedisplayWanted;
   while (RedisplayPending != 0)
     ShowImage(WorkWindow.left, WorkWindow.top, WorkWindow.right, WorkWindow.bottom);
 }
@@ -314,7 +314,7 @@ void DrawWorkWindowStatus() {
 }
 
 void ShowWorkWindowStatus() {
-  RedisplayPending = 8;
+  RedisplayPending = kRedisplayWanted;
   DrawWorkWindowStatus();
 }
 
