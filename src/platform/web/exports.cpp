@@ -1,0 +1,26 @@
+// The calls the page makes into the program: its input events and its animation frames. They
+// arrive while the program has given the page the processor, that is at a poll point.
+#include <emscripten.h>
+
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/web/keymap.h"
+#include "platform/web/web_backend.h"
+
+extern "C" {
+
+// A key pressed: what the page should do with it (the KeyAction's number).
+EMSCRIPTEN_KEEPALIVE int zu_web_key(const char* code, const char* key, unsigned modifiers) {
+  zu::web::KeyResult result = zu::web::TranslateKey(code, key, modifiers);
+  for (char byte : result.bytes) zu::PushKeyByte(static_cast<uint8_t>(byte));
+  return static_cast<int>(result.action);
+}
+
+// Motion of the captured pointer, in mickeys.
+EMSCRIPTEN_KEEPALIVE void zu_web_mouse_motion(int dx, int dy) { zu::AddMouseMotion(dx, dy); }
+
+// The driver's button bits: 1 left, 2 right, 4 middle.
+EMSCRIPTEN_KEEPALIVE void zu_web_mouse_buttons(int bits) { zu::SetMouseButtons(bits); }
+
+EMSCRIPTEN_KEEPALIVE void zu_web_animation_frame() { zu::PresentWebScreen(); }
+}

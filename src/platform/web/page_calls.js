@@ -1,0 +1,57 @@
+// The page's half of page_calls.h, linked into the program (emcc --js-library). The parts of the
+// page these calls reach are set on Module by devices.js (the speaker, waking a wait) and by
+// page.js (the canvas, the program's state).
+mergeInto(LibraryManager.library, {
+  // Resuming the program from a message instead of a timer keeps a wait of 0 ms from taking the
+  // 4 ms that browsers give nested timers at the least.
+  $zuResume__postset:
+    'zuResume.channel = new MessageChannel();' +
+    'zuResume.channel.port1.onmessage = function () { zuResume.queue.shift()(); };',
+  $zuResume: {
+    channel: null,
+    queue: [],
+    post: function (resume) {
+      zuResume.queue.push(resume);
+      zuResume.channel.port2.postMessage(0);
+    },
+  },
+
+  zu_page_wait__deps: ['$zuResume'],
+  zu_page_wait: function (ms, idle) {
+    if (idle) Module.zuInputsTaken = Module.zuInputsGiven;
+    return Asyncify.handleSleep(function (wakeUp) {
+      var timer = 0;
+      var finished = false;
+      var finish = function () {
+        if (finished) return;
+        finished = true;
+        clearTimeout(timer);
+        Module.zuWake = null;
+        zuResume.post(wakeUp);
+      };
+      Module.zuWake = finish;
+      if (ms > 0) timer = setTimeout(finish, ms);
+      else finish();
+    });
+  },
+
+  zu_page_show_screen: function (rgba) {
+    Module.zuShowScreen(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4));
+  },
+
+  zu_page_tone: function (hz) {
+    Module.zuTone(hz);
+  },
+
+  zu_page_graphics_mode: function (on) {
+    Module.zuGraphicsMode(on !== 0);
+  },
+
+  zu_page_program_ready: function () {
+    Module.zuProgramReady();
+  },
+
+  zu_page_program_ended: function (status) {
+    Module.zuProgramEnded(status);
+  },
+});

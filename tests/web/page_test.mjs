@@ -1,0 +1,223 @@
+// The page in a real browser (the installed Chromium, driven by playwright-core) against the
+// headless program given the same keys: the canvas holds the very pixels of the headless shots,
+// a TIFF added through the page's file input is listed by the file selector and loads, a saved
+// image downloads as the file the headless program writes, and limits written in one page load
+// are read in the next. Prints the page's figures (time to the main menu, bytes loaded, time
+// from a key to the screen it changed) for the record; they are not checked.
+//
+//   node --test tests/web/page_test.mjs
+// finds the page in out/web (ZU_WEB_PAGE), the headless program in build/normal (ZU_BUILD_DIR),
+// playwright-core in build/web-node (ZU_WEB_NODE) and Chromium on PATH (ZU_CHROMIUM).
+import assert from 'node:assert/strict';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+
+import { servePage } from '../../scripts/lib/serve_page.mjs';
+import { readPalettePng } from './png.mjs';
+
+const root = fileURLToPath(new URL('../..', import.meta.url));
+const zu = join(process.env.ZU_BUILD_DIR ?? join(root, 'build/normal'), 'zu');
+const pageFolder = process.env.ZU_WEB_PAGE ?? join(root, 'out/web');
+const nodeFolder = process.env.ZU_WEB_NODE ?? join(root, 'build/web-node');
+const { chromium } = createRequire(join(nodeFolder, 'package.json'))('playwright-core');
+const image = join(root, 'assets/spots.tif');
+
+const kShotPatienceMs = 5000;  // how long the canvas may take to show what a shot shows
+// Each key is given once the program has taken the one before and waits again, as the headless
+// script gives them; a program that keeps a key back is given the next after this long.
+const kKeyPatienceMs = 1000;
+
+// A session is one list of steps, written out as a headless script and played into the page.
+const key = (name) => ({ key: name });
+const type = (text) => ({ type: text });
+const shot = (name) => ({ shot: name });
+const pageKeyNames = {
+  Enter: 'Enter', Esc: 'Escape', Up: 'ArrowUp', Down: 'ArrowDown', Home: 'Home', End: 'End',
+  F1: 'F1', Backspace: 'Backspace',
+};
+
+const openLimits = [key('End'), key('Enter'), key('Down'), key('Down'), key('Down'), key('Down'),
+                    key('Enter')];
+// A menu move, help, the file selector with the added image, loading it, the working window,
+// a binarization, saving the window, and limits changed and written to zu.prx.
+const firstLoad = [
+  shot('menu'), key('Down'), key('F1'), shot('help'), key('Esc'),
+  key('Up'), key('Enter'), shot('selector'), key('Enter'), shot('loaded'),
+  key('Down'), key('Down'), key('Down'), key('Enter'), type('3'), key('Enter'), shot('window'),
+  key('Down'), key('Enter'), shot('binarizing'), key('Enter'), shot('binarized'),
+  key('Up'), key('Up'), key('Up'), key('Enter'), type('saved'), key('Enter'), shot('saved'),
+  ...openLimits, shot('limits'), key('Backspace'), type('7'), key('Enter'), shot('limits-written'),
+];
+// The next page load: the limits as the first one wrote them.
+const secondLoad = [...openLimits, shot('limits-read')];
+
+function scriptOf(steps) {
+  return steps.map((step) =>
+    step.key ? `key ${step.key}` : step.type ? `type ${step.type}` : `shot ${step.shot}.png`)
+    .join('\n') + '\n';
+}
+
+// Runs the headless program on `steps` in `folder`; the run ends when the script is used up.
+function runHeadless(folder, steps) {
+  writeFileSync(join(folder, 'session.zus'), scriptOf(steps));
+  const run = spawnSync(zu, ['--headless', '--script', 'session.zus'],
+                        { cwd: folder, timeout: 60000, encoding: 'utf8' });
+  assert.equal(run.status, 3, `the headless run did not run out of input: ${run.stderr}`);
+}
+
+function shotOf(folder, name) {
+  const { width, height, rgba } = readPalettePng(join(folder, `${name}.png`));
+  assert.deepEqual([width, height], [640, 480]);
+  return rgba;
+}
+
+// The rows in which two pictures differ, first and last; null when they are the same.
+function rowsDiffering(a, b) {
+  let first = null, last = null;
+  for (let i = 0; i < a.length; i += 4) {
+    if (a.readUInt32BE(i) === b.readUInt32BE(i)) continue;
+    const row = Math.floor(i / 4 / 640);
+    first ??= row;
+    last = row;
+  }
+  return first === null ? null : [first, last];
+}
+
+function findChromium() {
+  if (process.env.ZU_CHROMIUM) return process.env.ZU_CHROMIUM;
+  return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'],
+                      { encoding: 'utf8' }).trim();
+}
+
+let server, browser, url, folder;
+let keepFolder = false;  // a failure keeps the pictures
+
+before(async () => {
+  server = await servePage(pageFolder);
+  url = `http://127.0.0.1:${server.address().port}/`;
+  browser = await chromium.launch({
+    executablePath: findChromium(),
+    // The sandbox stays on, but for root, whom Chromium refuses it to.
+    chromiumSandbox: process.getuid?.() !== 0,
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+    timeout: 30000,
+  });
+  folder = mkdtempSync(join(tmpdir(), 'zu-web-'));
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+  if (folder && !keepFolder) rmSync(folder, { recursive: true, force: true });
+});
+
+async function openPage(context) {
+  const page = await context.newPage();
+  page.setDefaultTimeout(20000);
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  await page.goto(url);
+  await page.waitForFunction(() => window.zuPage?.menuShownAt != null || window.zuPage?.failed);
+  assert.deepEqual(problems, []);
+  return page;
+}
+
+// The number of canvas pixels that differ from `rgba`, outside the rows `ignored` ([first,
+// last] or null), once they agree or the patience is used up.
+async function canvasDifferences(page, rgba, ignored) {
+  await page.evaluate((base64) => {
+    window.zuExpected = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+  }, rgba.toString('base64'));
+  const deadline = Date.now() + kShotPatienceMs;
+  for (;;) {
+    const count = await page.evaluate((rows) => {
+      const shown = document.getElementById('screen').getContext('2d')
+        .getImageData(0, 0, 640, 480).data;
+      let differing = 0;
+      for (let i = 0; i < shown.length; i += 4) {
+        const row = Math.floor(i / 4 / 640);
+        if (rows && row >= rows[0] && row <= rows[1]) continue;
+        if (shown[i] !== window.zuExpected[i] || shown[i + 1] !== window.zuExpected[i + 1] ||
+            shown[i + 2] !== window.zuExpected[i + 2]) ++differing;
+      }
+      return differing;
+    }, ignored);
+    if (count === 0 || Date.now() > deadline) return count;
+    await page.waitForTimeout(50);
+  }
+}
+
+// Plays `steps` into the page; at each shot the canvas must show the headless run's picture.
+async function play(page, steps, ignoredRows = {}) {
+  for (const step of steps) {
+    if (!step.shot) {
+      for (const name of step.key ? [pageKeyNames[step.key]] : [...step.type]) {
+        await page.keyboard.press(name);
+        await page.waitForFunction(() => window.Module.zuInputTaken(), null,
+                                   { timeout: kKeyPatienceMs }).catch(() => {});
+      }
+      continue;
+    }
+    const differing = await canvasDifferences(page, shotOf(folder, step.shot),
+                                              ignoredRows[step.shot] ?? null);
+    if (differing === 0) continue;
+    const kept = join(folder, `${step.shot}-page.png`);
+    const picture = await page.evaluate(() => document.getElementById('screen').toDataURL());
+    writeFileSync(kept, Buffer.from(picture.split(',')[1], 'base64'));
+    keepFolder = true;
+    assert.fail(`the canvas differs from the headless shot "${step.shot}" in ${differing} ` +
+                `pixels; the page showed ${kept}`);
+  }
+}
+
+test('the page shows what the headless program shows for the same keys, and keeps its files',
+     async () => {
+  copyFileSync(image, join(folder, 'spots.tif'));
+  runHeadless(folder, firstLoad);
+  const savedByHeadless = readFileSync(join(folder, 'saved.tif'));
+  runHeadless(folder, secondLoad);
+  assert.notEqual(rowsDiffering(shotOf(folder, 'limits'), shotOf(folder, 'limits-read')), null,
+                  'the limits read back look like the built-in ones');
+
+  // The file selector names its folder in its title: the page's is not the headless run's.
+  // That line is where two headless runs in folders of other names differ.
+  const elsewhere = mkdtempSync(join(tmpdir(), 'zu-web-elsewhere-'));
+  copyFileSync(image, join(elsewhere, 'spots.tif'));
+  runHeadless(elsewhere, firstLoad.slice(0, firstLoad.findIndex((step) => step.shot === 'selector') + 1));
+  const folderLine = rowsDiffering(shotOf(folder, 'selector'), shotOf(elsewhere, 'selector'));
+  rmSync(elsewhere, { recursive: true, force: true });
+  assert.ok(folderLine && folderLine[1] - folderLine[0] < 8, 'the folder is named on one line');
+
+  const context = await browser.newContext({ acceptDownloads: true });
+  let page = await openPage(context);
+  await page.setInputFiles('#add-files', image);
+  await page.waitForFunction(() => window.Module.zuListFiles().includes('spots.tif'));
+  await play(page, firstLoad, { selector: folderLine });
+
+  await page.click('#show-files');
+  const [download] = await Promise.all([
+    page.waitForEvent('download'),
+    page.click('#file-list li:has-text("saved.tif") a'),
+  ]);
+  assert.equal(download.suggestedFilename(), 'saved.tif');
+  assert.deepEqual(readFileSync(await download.path()), savedByHeadless);
+
+  const figures = await page.evaluate(() => window.zuPage);
+  await page.evaluate(() => window.Module.zuSaveFiles());
+  await page.reload();
+  await page.waitForFunction(() => window.zuPage?.menuShownAt != null);
+  await play(page, secondLoad);
+  await context.close();
+
+  const delays = figures.presentDelays.slice().sort((a, b) => a - b);
+  console.log(`figures: main menu ${figures.menuShownAt.toFixed(0)} ms after navigation; ` +
+              `${figures.downloadBytes} bytes of program and data loaded; a key to the screen ` +
+              `it changed: median ${delays[delays.length >> 1].toFixed(1)} ms, ` +
+              `longest ${delays[delays.length - 1].toFixed(1)} ms over ${delays.length} changes`);
+});
