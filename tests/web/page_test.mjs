@@ -186,13 +186,15 @@ test('the page shows what the headless program shows for the same keys, and keep
                   'the limits read back look like the built-in ones');
 
   // The file selector names its folder in its title: the page's is not the headless run's.
-  // That line is where two headless runs in folders of other names differ.
+  // That line is the character cell around the rows where two headless runs in folders of
+  // other names differ.
   const elsewhere = mkdtempSync(join(tmpdir(), 'zu-web-elsewhere-'));
   copyFileSync(image, join(elsewhere, 'spots.tif'));
   runHeadless(elsewhere, firstLoad.slice(0, firstLoad.findIndex((step) => step.shot === 'selector') + 1));
-  const folderLine = rowsDiffering(shotOf(folder, 'selector'), shotOf(elsewhere, 'selector'));
+  const named = rowsDiffering(shotOf(folder, 'selector'), shotOf(elsewhere, 'selector'));
   rmSync(elsewhere, { recursive: true, force: true });
-  assert.ok(folderLine && folderLine[1] - folderLine[0] < 8, 'the folder is named on one line');
+  assert.ok(named && named[1] - named[0] < 8, 'the folder is named on one line');
+  const folderLine = [named[1] - 7, named[0] + 7];
 
   const context = await browser.newContext({ acceptDownloads: true });
   let page = await openPage(context);

@@ -18,20 +18,24 @@ mergeInto(LibraryManager.library, {
 
   zu_page_wait__deps: ['$zuResume'],
   zu_page_wait: function (ms, idle) {
-    if (idle) Module.zuInputsTaken = Module.zuInputsGiven;
     return Asyncify.handleSleep(function (wakeUp) {
+      // Here, not above: resuming calls this function again, with the input that woke it given.
+      if (idle) Module.zuInputsTaken = Module.zuInputsGiven;
+      // Input resumes the program at once, inside the event's handler, also when a resume is
+      // already on its way: browsers hold other tasks back after input until the next frame,
+      // which would leave the key to the frame after that.
       var timer = 0;
-      var finished = false;
-      var finish = function () {
-        if (finished) return;
-        finished = true;
+      var resumed = false;
+      var resume = function () {
+        if (resumed) return;
+        resumed = true;
         clearTimeout(timer);
         Module.zuWake = null;
-        zuResume.post(wakeUp);
+        wakeUp();
       };
-      Module.zuWake = finish;
-      if (ms > 0) timer = setTimeout(finish, ms);
-      else finish();
+      Module.zuWake = resume;
+      if (ms > 0) timer = setTimeout(function () { zuResume.post(resume); }, ms);
+      else zuResume.post(resume);
     });
   },
 
