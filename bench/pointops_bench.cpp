@@ -2,9 +2,11 @@
 #include <benchmark/benchmark.h>
 
 #include "pointops/binaryplane.h"
-#include "pointops/filters.h"
+#include "pointops/equalize.h"
 #include "pointops/histogram.h"
-#include "pointops/transform.h"
+#include "pointops/quantize.h"
+#include "pointops/sample.h"
+#include "pointops/suppress.h"
 #include "shell/imageframe.h"
 #include "shell/workwindow.h"
 

@@ -13,9 +13,10 @@
 #include "platform/headless/headless_backend.h"
 #include "shell/imageframe.h"
 #include "shell/workwindow.h"
-#include "sources/tiff.h"
-#include "ui/progressdial.h"
+#include "sources/tiffreader.h"
+#include "sources/tiffwriter.h"
 #include "ui/layout.h"
+#include "ui/progressdial.h"
 
 namespace zu {
 namespace {

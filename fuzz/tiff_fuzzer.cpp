@@ -12,7 +12,7 @@
 #include "platform/graphics.h"
 #include "platform/headless/headless_backend.h"
 #include "shell/imageframe.h"
-#include "sources/tiff.h"
+#include "sources/tiffreader.h"
 #include "ui/layout.h"
 
 namespace {

@@ -10,7 +10,10 @@
 #include "platform/backend.h"
 #include "platform/font.h"
 #include "platform/headless/headless_backend.h"
+#include "import/importer.h"
+#include "objects/measurements.h"
 #include "platform/headless/screenshot.h"
+#include "shell/frameargument.h"
 #include "shell/startup.h"
 #ifdef ZU_HAVE_SDL
 #include "platform/sdl/sdl_backend.h"
@@ -19,8 +22,9 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zu [--headless] [--script FILE] [--screenshot FILE] [--idle-ms N] [--scale N] "
-    "[--help] [program arguments]\n";
+    "usage: zu [--headless] [--script FILE] [--screenshot FILE] [--idle-ms N] [--scale N]\n"
+    "          [--measurements FILE.csv] [--help] [program arguments]\n"
+    "       zu --import IN OUT.tif\n";
 
 constexpr const char* kHelp =
     "\n"
@@ -43,20 +47,34 @@ constexpr const char* kHelp =
     "                     time for input that the script no longer has (default 10000); it\n"
     "                     ends at once when the program blocks on the keyboard\n"
     "  --scale N          window: each screen pixel as N × N pixels, 1 to 8 (default 2)\n"
+    "  --measurements FILE.csv\n"
+    "                     keep FILE.csv equal to the object buffer: a header row, then one\n"
+    "                     row per object (image, object, state, the features as the object\n"
+    "                     view shows them, the centroid in pixels); replaced whole at each\n"
+    "                     change\n"
+    "  --import IN OUT.tif\n"
+    "                     convert any image libvips decodes (JPEG, PNG, WebP, TIFF …) into a\n"
+    "                     TIFF file the program loads: upright, grey as the RGB grabber makes\n"
+    "                     it, shrunk to fit 512 × 512, uncompressed; then exit (0, or 1 with\n"
+    "                     the reason). Such a file named at start-up is converted the same way\n"
+    "                     and loaded.\n"
     "  --help             this text\n"
     "\n"
-    "Program arguments (a frame: a shared-memory segment identifier or a TIFF file; then\n"
+    "Program arguments (a frame: a shared-memory segment identifier or an image file; then\n"
     "/NS /NN /NC with an optional C, /RGB with an optional C) go to the program; \"--\" ends\n"
     "the options.\n"
     "\n"
     "Exit status: the program's own when it leaves (0), 1 when it cannot start (no font, no\n"
-    "graphics mode), 2 for bad options, scripts or shots, 3 when a headless run ran out of input.\n"
+    "graphics mode) or an import fails, 2 for bad options, scripts or shots, 3 when a headless\n"
+    "run ran out of input.\n"
     "Environment: ZU_FONT (the 8 × 8 font file), ZU_FARHEAP (far heap budget in bytes).\n";
 
 struct Options {
   bool headless = false;
   bool help = false;
-  std::string script, screenshot;
+  std::string script, screenshot, measurements;
+  bool import = false;
+  std::string importIn, importOut;
   unsigned long idleMs = 10000;
   unsigned long scale = 2;
   std::vector<char*> programArguments;  // the program name first
@@ -98,6 +116,12 @@ Options ParseOptions(int argc, char** argv) {
     else if (arg == "--screenshot") options.screenshot = value();
     else if (arg == "--idle-ms") options.idleMs = Number("--idle-ms", value(), 0, UINT32_MAX);
     else if (arg == "--scale") options.scale = Number("--scale", value(), 1, 8);
+    else if (arg == "--measurements") options.measurements = value();
+    else if (arg == "--import") {
+      options.import = true;
+      options.importIn = value();
+      options.importOut = value();
+    }
     else BadUsage("unknown option \"" + arg + "\"");
   }
   options.programArguments.push_back(nullptr);
@@ -166,15 +190,20 @@ int main(int argc, char** argv) {
     std::printf("%s%s", kUsage, kHelp);
     return 0;
   }
+  if (options.import) return zu::import::ImportCommand(options.importIn, options.importOut);
   std::unique_ptr<zu::Backend> window = options.headless ? nullptr : OpenWindow(options);
   if (window != nullptr) zu::SetBackend(window.get());
   else StartHeadless(options);
 
+  // The 8 × 8 font belongs to the machine, like the backend: read before the program draws
+  // anything, and without it there is nothing to show.
   std::string error;
   if (!zu::LoadFont(zu::DefaultFontPath(), error)) {
     std::fprintf(stderr, "zu: %s\n", error.c_str());
     return 1;
   }
+  zu::KeepMeasurementsIn(options.measurements);
+  zu::SetImageConverter(zu::import::ImportPicture);
   int status = zu::ProgramMain(static_cast<int>(options.programArguments.size()) - 1,
                                options.programArguments.data());
   if (window == nullptr) {

@@ -1,8 +1,9 @@
 // The outline tracer: the left-hand rule from pixel to pixel of a 4-connected region.
+#include "objects/contour.h"
+
 #include <algorithm>
 
 #include "objects/objectdata.h"
-#include "objects/segment.h"
 #include "objects/settings.h"
 #include "shell/imageframe.h"
 #include "shell/workwindow.h"
@@ -16,8 +17,8 @@ enum Try { kUp, kLeft, kDown, kRight };
 constexpr int kDx[4] = {0, -1, 0, 1};
 constexpr int kDy[4] = {-1, 0, 1, 0};
 
-int TurnLeft(int t) { return (t + 1) & 3; }
-int TurnRight(int t) { return (t + 3) & 3; }
+int TurnLeft(int heading) { return (heading + 1) & 3; }
+int TurnRight(int heading) { return (heading + 3) & 3; }
 
 // Outside the frame reads as no level at all, so that an outline whose border was painted
 // over since cannot lead the tracer out of the frame.
@@ -27,8 +28,8 @@ int Level(int x, int y) {
 }
 
 // A try that runs into the window's border row or column counts for BorderCount.
-bool AtBorder(int t, int x, int y) {
-  switch (t) {
+bool AtBorder(int heading, int x, int y) {
+  switch (heading) {
     case kUp: return y == WorkWindow.top;
     case kLeft: return x == WorkWindow.left;
     case kDown: return y == WorkWindow.bottom;
@@ -59,21 +60,21 @@ int16_t TraceContour(int16_t x0, int16_t y0, int16_t k) {
 
   // The virtual first move out of the seed; the left neighbour is never looked at, since the
   // scan comes from that side.
-  int kind = -1;
-  if (Level(x0, y0 - 1) == level) kind = kUp;
-  else if (Level(x0 + 1, y0) == level) kind = kRight;
-  else if (Level(x0, y0 + 1) == level) kind = kDown;
+  int firstMove = -1;
+  if (Level(x0, y0 - 1) == level) firstMove = kUp;
+  else if (Level(x0 + 1, y0) == level) firstMove = kRight;
+  else if (Level(x0, y0 + 1) == level) firstMove = kDown;
 
-  if (kind >= 0) {
-    int startX = x0 + kDx[kind], startY = y0 + kDy[kind];
+  if (firstMove >= 0) {
+    int startX = x0 + kDx[firstMove], startY = y0 + kDy[firstMove];
     int x = startX, y = startY;
-    int t = TurnLeft(kind);
+    int heading = TurnLeft(firstMove);
     int countdown = 2;
     for (;;) {
-      int nx = x + kDx[t], ny = y + kDy[t];
+      int nx = x + kDx[heading], ny = y + kDy[heading];
       if (Level(nx, ny) != level) {
-        if (AtBorder(t, nx, ny)) ++border;
-        t = TurnRight(t);
+        if (AtBorder(heading, nx, ny)) ++border;
+        heading = TurnRight(heading);
         continue;
       }
       x = nx;
@@ -82,8 +83,8 @@ int16_t TraceContour(int16_t x0, int16_t y0, int16_t k) {
         AddPoint(points, x, y);
         countdown = 3;
       }
-      if (t == kind && x == startX && y == startY) break;
-      t = TurnLeft(t);
+      if (heading == firstMove && x == startX && y == startY) break;
+      heading = TurnLeft(heading);
     }
   }
 

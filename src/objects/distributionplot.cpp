@@ -1,10 +1,12 @@
 // The distribution chart: bins as raised bars over a dotted grid, labelled on both axes.
+#include "objects/distributionplot.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "objects/statistics.h"
 #include "platform/graphics.h"
+#include "shell/imageframe.h"
 #include "ui/furniture.h"
 #include "ui/layout.h"
 
@@ -12,8 +14,8 @@ namespace zu {
 
 namespace {
 
-constexpr int kPlotColor = 5;
-constexpr int kGridColor = 9;
+constexpr int kPlotColor = kDarkGreen;
+constexpr int kGridColor = kGreen;
 
 struct Area {
   int16_t left, top, right, bottom;

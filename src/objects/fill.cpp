@@ -1,12 +1,14 @@
 // The depth-first fills: an explicit stack of direction bytes, the pixels themselves as the
 // visited marks, and the swap file for a path longer than the stack.
+#include "objects/fill.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
 
 #include "objects/features.h"
 #include "objects/objectdata.h"
-#include "objects/segment.h"
+#include "objects/swapfile.h"
 #include "platform/cp866.h"
 #include "platform/farheap.h"
 #include "shell/imageframe.h"
@@ -43,21 +45,22 @@ void AddToSums(MomentSums& sums, uint64_t x, uint64_t y) {
   sums.sxy += x * y;
 }
 
-// The first direction from d on whose neighbour of p (at x, y) has the level, or 4. What lies
-// beyond the frame's edge never has it, should the window's border have been painted over.
-int NextDirection(const uint8_t* p, int x, int y, uint8_t level, int d) {
-  switch (d) {
+// The first direction from `first` on whose neighbour of `pixel` (at x, y) has the level, or 4.
+// What lies beyond the frame's edge never has it, should the window's border have been painted
+// over.
+int NextDirection(const uint8_t* pixel, int x, int y, uint8_t level, int first) {
+  switch (first) {
     case 0:
-      if (x < kFrameSize - 1 && p[1] == level) return 0;
+      if (x < kFrameSize - 1 && pixel[1] == level) return 0;
       [[fallthrough]];
     case 1:
-      if (y < kFrameSize - 1 && p[kFrameSize] == level) return 1;
+      if (y < kFrameSize - 1 && pixel[kFrameSize] == level) return 1;
       [[fallthrough]];
     case 2:
-      if (x > 0 && p[-1] == level) return 2;
+      if (x > 0 && pixel[-1] == level) return 2;
       [[fallthrough]];
     case 3:
-      if (y > 0 && p[-kFrameSize] == level) return 3;
+      if (y > 0 && pixel[-kFrameSize] == level) return 3;
       [[fallthrough]];
     default:
       return 4;
@@ -70,28 +73,28 @@ int NextDirection(const uint8_t* p, int x, int y, uint8_t level, int d) {
 // however much of the path lay in the swap file.
 // False when the swap file failed; "Flood error" has then been shown.
 bool Flood(int x, int y, uint8_t value, uint8_t* stack, uint16_t capacity, MomentSums* sums) {
-  uint8_t* p = ImageFrame + kFrameSize * y + x;
-  const uint8_t level = *p;
+  uint8_t* pixel = ImageFrame + kFrameSize * y + x;
+  const uint8_t level = *pixel;
   if (level == value) return true;
-  *p = value;
+  *pixel = value;
   const int seedColour = (x + y) & 1;
   uint32_t depth = 0;
   bool ok = true;
-  int d = 0;
+  int direction = 0;
   while (ok) {
-    d = NextDirection(p, x, y, level, d);
-    if (d < 4) {
-      p += kOffset[d];
-      x += kDx[d];
-      y += kDy[d];
-      *p = value;
-      stack[depth++] = kCode[d];
+    direction = NextDirection(pixel, x, y, level, direction);
+    if (direction < 4) {
+      pixel += kOffset[direction];
+      x += kDx[direction];
+      y += kDy[direction];
+      *pixel = value;
+      stack[depth++] = kCode[direction];
       if (sums && ((x + y) & 1) != seedColour) AddToSums(*sums, x, y);
       if (depth == capacity) {
         ok = PushStackBlock(stack, capacity) == 0;
         depth = 0;
       }
-      d = 0;
+      direction = 0;
       continue;
     }
     if (depth == 0) {
@@ -102,11 +105,11 @@ bool Flood(int x, int y, uint8_t value, uint8_t* stack, uint16_t capacity, Momen
       }
       depth = capacity;
     }
-    d = kDirectionOfCode[stack[--depth]];
-    p -= kOffset[d];
-    x -= kDx[d];
-    y -= kDy[d];
-    ++d;
+    direction = kDirectionOfCode[stack[--depth]];
+    pixel -= kOffset[direction];
+    x -= kDx[direction];
+    y -= kDy[direction];
+    ++direction;
   }
   CloseSwapFile();
   if (!ok) MessageBox("Flood error"_cp);
@@ -133,7 +136,7 @@ int16_t FillObject(uint8_t* stack, uint16_t capacity) {
   if (FoundCount >= limit) return 1;
   float row[7];
   MeasureObject(sums, ContourPoints, ContourPointCount / 2, row);
-  for (int c = 0; c < 7; ++c) LastImageTable[c][FoundCount] = row[c];
+  for (int column = 0; column < 7; ++column) LastImageTable[column][FoundCount] = row[column];
   ++FoundCount;
   return FoundCount >= limit;
 }

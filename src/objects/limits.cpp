@@ -1,10 +1,14 @@
 // The limits test of the last image's objects and the command that edits the limits.
+#include "objects/limits.h"
+
 #include <numbers>
 
 #include "objects/features.h"
 #include "objects/objectbuffer.h"
 #include "objects/objectdata.h"
 #include "objects/settings.h"
+#include "objects/settings_editor.h"
+#include "objects/settings_files.h"
 #include "shell/help.h"
 
 namespace zu {
@@ -55,12 +59,11 @@ void ApplyLimits() {
   UpdateObjectBuffer();
 }
 
-int16_t RestrictObjects() {
-  HelpContext = 80;
-  if (EditSettings(LimitTable) == 0) return 1;
+void RestrictObjects() {
+  HelpContext = kLimitsHelp;
+  if (EditSettings(LimitTable) == 0) return;
   WriteSettingsFile(LimitTable);
   if (FoundCount > 0) ApplyLimits();
-  return 1;
 }
 
 }  // namespace zu

@@ -1,11 +1,13 @@
 // The ObjectBuffer rows of the last image, the object status panel, the reset for a new image
 // and the deletion command.
+#include "objects/objectbuffer.h"
+
 #include <cstdio>
 
 #include "objects/features.h"
-#include "objects/objectbuffer.h"
+#include "objects/fill.h"
+#include "objects/measurements.h"
 #include "objects/objectdata.h"
-#include "objects/segment.h"
 #include "objects/settings.h"
 #include "platform/cp866.h"
 #include "platform/graphics.h"
@@ -26,7 +28,7 @@ namespace {
 void WriteBufferRow(int16_t row, int16_t k) {
   float values[7];
   BufferRow(k, values);
-  for (int c = 0; c < 7; ++c) ObjectBuffer[c][row] = values[c];
+  for (int column = 0; column < 7; ++column) ObjectBuffer[column][row] = values[column];
 }
 
 // Recolours every object by its state and copies the stored ones into the buffer rows that
@@ -102,6 +104,7 @@ void UpdateObjectBuffer() {
     MessageBox("Buffer is filled");
   }
   DrawBufferStatus(static_cast<int16_t>(inBuffer), storedArea);
+  ObjectBufferChanged();
 }
 
 void ResetObjectBuffer() {
@@ -117,12 +120,12 @@ void ResetObjectBuffer() {
 
 void DeleteObjects() {
   if (AcceptedCount + CommittedCount == 0) return;
-  HelpContext = 46;
+  HelpContext = kDeleteHelp;
   enum { kLastImage, kWholeBuffer };
   int16_t answer = AcceptedCount != 0 ? kLastImage : kWholeBuffer;
   if (AcceptedCount != 0 && CommittedCount != 0)
     answer = AskChoice("Удалить данные:"_cp, {"Последние"_cp, "Весь буфер"_cp}, kLastImage);
-  HelpContext = -2;
+  HelpContext = kNoChoiceHelp;
   if (answer < 0) return;
   if (answer == kLastImage) {
     if (ImageCount > 0) --ImageCount;

@@ -25,9 +25,9 @@ namespace {
 int16_t ClampRows(int16_t rows, int16_t most) { return std::clamp<int16_t>(rows, 0, most); }
 
 void FreeColumns(float** columns) {
-  for (int c = 0; c < 7; ++c) {
-    farfree(columns[c]);
-    columns[c] = nullptr;
+  for (int column = 0; column < 7; ++column) {
+    farfree(columns[column]);
+    columns[column] = nullptr;
   }
 }
 
@@ -35,9 +35,9 @@ void FreeColumns(float** columns) {
 // not as a lack of memory.
 bool AllocColumns(float** columns, int16_t rows) {
   uint32_t bytes = 4u * static_cast<uint32_t>(std::max<int16_t>(rows, 1));
-  for (int c = 0; c < 7; ++c) {
-    columns[c] = static_cast<float*>(farmalloc(bytes));
-    if (!columns[c]) return false;
+  for (int column = 0; column < 7; ++column) {
+    columns[column] = static_cast<float*>(farmalloc(bytes));
+    if (!columns[column]) return false;
   }
   return true;
 }

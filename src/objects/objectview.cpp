@@ -1,11 +1,17 @@
 // The object view: a cursor walks over the last image, the nearest object is outlined and its
 // features shown, marks reverse acceptance, and the ending key decides what stays accepted.
+#include "objects/objectview.h"
+
 #include <cstdlib>
 
+#include "objects/fill.h"
+#include "objects/limits.h"
 #include "objects/objectbuffer.h"
 #include "objects/objectdata.h"
-#include "objects/segment.h"
+#include "objects/viewdrawing.h"
 #include "platform/graphics.h"
+#include "platform/keycodes.h"
+#include "platform/mouse.h"
 #include "shell/help.h"
 #include "shell/imageframe.h"
 #include "shell/keys.h"
@@ -16,7 +22,7 @@ namespace zu {
 
 namespace {
 
-constexpr int kViewColor = 9;
+constexpr int kViewColor = kGreen;
 
 // The state bits that each ending key turns into rejection.
 constexpr uint8_t kEnterMask = kRejected | kAcceptedMarked | kAcceptedBufferFullMarked;
@@ -27,10 +33,10 @@ constexpr uint8_t kMarkedStates = kDelMask;
 
 struct View {
   int16_t step;
-  int32_t cx, cy;          // the cursor, in frame coordinates
-  int16_t drawnX, drawnY;  // where the cross is drawn
-  int16_t current;         // the object whose outline and features are shown
-  int16_t nearest;         // the last search's answer (-1: interrupted by a key)
+  int32_t cursorX, cursorY;  // the cursor, in frame coordinates
+  int16_t drawnX, drawnY;    // where the cross is drawn
+  int16_t current;           // the object whose outline and features are shown
+  int16_t nearest;           // the last search's answer (-1: interrupted by a key)
 };
 
 void SetViewDrawing() {
@@ -43,14 +49,15 @@ void ToggleMark(View& v) {
   state = (state & kMarkedStates) ? state >> 3 : state << 3;
   RecolourObject(SeedX[v.current], SeedY[v.current], StateGreyLevel(state));
   const Rect& w = WorkWindow;
-  BlitScaled(w.left, w.top, w.right, w.bottom, 0, 0, 479, getmaxy());
+  const Rect& a = ImageArea;
+  BlitScaled(w.left, w.top, w.right, w.bottom, a.left, a.top, a.right, a.bottom);
   DrawCursor(v.drawnX, v.drawnY);
   DrawOutline(v.current);
 }
 
 void MoveCursor(View& v, int dx, int dy) {
-  v.cx += dx;
-  v.cy += dy;
+  v.cursorX += dx;
+  v.cursorY += dy;
 }
 
 // Acts on one key or button code; returns the ending key's mask, or 0 while the view goes on.
@@ -62,23 +69,23 @@ uint8_t ActOnKey(View& v, uint8_t key) {
     return 0;
   }
   switch (key) {
-    case 0: return 0;
-    case 71: MoveCursor(v, -4, -4); return 0;  // Home
-    case 72: MoveCursor(v, 0, -4); return 0;   // Up
-    case 73: MoveCursor(v, 4, -4); return 0;   // PgUp
-    case 75: MoveCursor(v, -4, 0); return 0;   // Left
-    case 77: MoveCursor(v, 4, 0); return 0;    // Right
-    case 79: MoveCursor(v, -4, 4); return 0;   // End
-    case 80: MoveCursor(v, 0, 4); return 0;    // Down
-    case 81: MoveCursor(v, 4, 4); return 0;    // PgDn
-    case 59:                                   // F1
-      ShowHelp(45);
+    case 0: return 0;  // nothing pressed, or the byte before a scan code
+    case kScanHome: MoveCursor(v, -4, -4); return 0;
+    case kScanUp: MoveCursor(v, 0, -4); return 0;
+    case kScanPgUp: MoveCursor(v, 4, -4); return 0;
+    case kScanLeft: MoveCursor(v, -4, 0); return 0;
+    case kScanRight: MoveCursor(v, 4, 0); return 0;
+    case kScanEnd: MoveCursor(v, -4, 4); return 0;
+    case kScanDown: MoveCursor(v, 0, 4); return 0;
+    case kScanPgDn: MoveCursor(v, 4, 4); return 0;
+    case kScanF1:
+      ShowHelp(kObjectViewHelp);
       SetViewDrawing();
       return 0;
-    case 13: case 1: return kEnterMask;
-    case 27: case 2: return kEscMask;
-    case 82: return kInsMask;
-    case 83: return kDelMask;
+    case kEnterKey: case kLeftButton: return kEnterMask;
+    case kEscKey: case kRightButton: return kEscMask;
+    case kScanInsert: return kInsMask;
+    case kScanDelete: return kDelMask;
     default: ToggleMark(v); return 0;
   }
 }
@@ -90,12 +97,12 @@ void Clamp(int32_t& value, int16_t low, int16_t high) {
 
 void FollowCursor(View& v) {
   const Rect& w = WorkWindow;
-  Clamp(v.cx, w.left, w.right);
-  Clamp(v.cy, w.top, w.bottom);
-  if (v.cx != v.drawnX || v.cy != v.drawnY) {
+  Clamp(v.cursorX, w.left, w.right);
+  Clamp(v.cursorY, w.top, w.bottom);
+  if (v.cursorX != v.drawnX || v.cursorY != v.drawnY) {
     DrawCursor(v.drawnX, v.drawnY);
-    v.drawnX = static_cast<int16_t>(v.cx);
-    v.drawnY = static_cast<int16_t>(v.cy);
+    v.drawnX = static_cast<int16_t>(v.cursorX);
+    v.drawnY = static_cast<int16_t>(v.cursorY);
     DrawCursor(v.drawnX, v.drawnY);
     v.nearest = NearestObject(v.drawnX, v.drawnY, false);
   }
@@ -111,8 +118,7 @@ void FollowCursor(View& v) {
 }
 
 uint8_t ReadInput(View& v) {
-  uint8_t key = static_cast<uint8_t>(PollMouse(0));
-  if (GetKey(1) != 0) key = static_cast<uint8_t>(GetKey(0));
+  const uint8_t key = static_cast<uint8_t>(ClickOrKey());
   MoveCursor(v, MouseDX, MouseDY);
   MouseDX = 0;
   MouseDY = 0;
@@ -135,18 +141,18 @@ void SettleStates(uint8_t exitMask) {
 }  // namespace
 
 int16_t NearestObject(int16_t x, int16_t y, bool atStart) {
-  const int32_t yc = 511 - y;
+  const int32_t upward = 511 - y;  // y as the table counts it
   const float* xs = LastImageTable[0];
   const float* ys = LastImageTable[1];
   int16_t best = 0;
   int32_t dx = static_cast<int32_t>(x - double(xs[0]));
-  int32_t dy = static_cast<int32_t>(yc - double(ys[0]));
+  int32_t dy = static_cast<int32_t>(upward - double(ys[0]));
   int32_t bestDistance = dx * dx + dy * dy;
   for (int16_t i = 1; i < FoundCount; ++i) {
     if (i % 16 == 0 && !atStart && GetKey(1) != 0) return -1;
     dx = std::abs(static_cast<int32_t>(x - double(xs[i])));
     if (dx > bestDistance) continue;
-    dy = std::abs(static_cast<int32_t>(yc - double(ys[i])));
+    dy = std::abs(static_cast<int32_t>(upward - double(ys[i])));
     if (dy > bestDistance) continue;
     const int32_t distance = dx * dx + dy * dy;
     if (distance < bestDistance) {
@@ -163,8 +169,8 @@ int16_t ViewObjects() {
   v.step = static_cast<int16_t>((w.right - w.left) >> 4);
   v.drawnX = static_cast<int16_t>((w.left + w.right) >> 1);
   v.drawnY = static_cast<int16_t>((w.top + w.bottom) >> 1);
-  v.cx = v.drawnX;
-  v.cy = v.drawnY;
+  v.cursorX = v.drawnX;
+  v.cursorY = v.drawnY;
   if (FoundCount == 0 || !AllocContourPoints()) return 0;
   v.current = NearestObject(v.drawnX, v.drawnY, true);
   v.nearest = v.current;

@@ -2,8 +2,10 @@
 // the WorkWindow, and the limits applied to what was found.
 #include "objects/segment.h"
 
+#include "objects/contour.h"
 #include "objects/features.h"
-#include "objects/objectbuffer.h"
+#include "objects/fill.h"
+#include "objects/limits.h"
 #include "objects/objectdata.h"
 #include "objects/settings.h"
 #include "platform/cp866.h"
@@ -49,7 +51,7 @@ bool FrameReady() {
 }
 
 bool AskObjectColour() {
-  HelpContext = 43;
+  HelpContext = kObjectColourHelp;
   int16_t answer = AskChoice("Цвет объектов:"_cp, {"Черный"_cp, "Белый"_cp}, BgrLvl != 0 ? 0 : 1);
   if (answer < 0) return false;
   BgrLvl = answer == 0 ? 128 : 0;
@@ -90,8 +92,8 @@ int16_t ScanRow(int16_t y, uint8_t* stack, uint16_t capacity) {
   if (FoundCount >= LastImageLimit()) return 1;
   const uint8_t* row = ImageFrame + kFrameSize * y;
   for (int16_t x = WorkWindow.left + 1; x < WorkWindow.right; ++x) {
-    uint8_t v = row[x];
-    if (v != BgrLvl && v < kFirstProcessedLevel && TraceContour(x, y, FoundCount) &&
+    const uint8_t level = row[x];
+    if (level != BgrLvl && level < kFirstProcessedLevel && TraceContour(x, y, FoundCount) &&
         FillObject(stack, capacity))
       return 1;
   }
@@ -99,7 +101,7 @@ int16_t ScanRow(int16_t y, uint8_t* stack, uint16_t capacity) {
 }
 
 int16_t ObjectsCommand() {
-  HelpContext = -2;
+  HelpContext = kNoChoiceHelp;
   if (!TakeTables() || !FrameReady()) return 0;
   if (BinaryPlane) FreeBinaryPlane();
   if (!AskObjectColour()) return 0;

@@ -1,101 +1,39 @@
-// The settings files: one "key value" line per table entry, read back by position.
+// The built-in value of every setting, and the two tables that mirror them in zu.prm and zu.prx.
 #include "objects/settings.h"
-
-#include <unistd.h>
-
-#include <cmath>
-#include <cstdio>
-#include <string>
-
-#include "platform/cp866.h"
-#include "platform/files.h"
-#include "ui/messagebox.h"
 
 namespace zu {
 
-int16_t SettingCount(const SettingDescriptor* table) {
-  int16_t n = 0;
-  while (table[n].variable != nullptr) ++n;
-  return n;
-}
+float Scale = 1, ShiftX = 0, ShiftY = 0, Direct = 0;
+int16_t EqlSpd = 1, EqlRgn = 0, MinObj = 8, BgrLvl = 128, TblWid = 80, TblPrs = 3, HstDim = 15,
+        ArHst = 0;
+float HstFct = 10, ThrOfs = 0;
+int16_t ObjNmb = 500, BufNmb = 1000;
 
-void FormatSetting(const SettingDescriptor& entry, char* text) {
-  if (entry.kind != 0)
-    std::snprintf(text, kSettingTextSize, "%.4g", double(*static_cast<float*>(entry.variable)));
-  else
-    std::snprintf(text, kSettingTextSize, "%i", int(*static_cast<int16_t*>(entry.variable)));
-}
+int16_t BorderMax = 8;
+float LimitMin[9] = {-1000000, -1000000, 0, 0, 0, 0, 0, 1, 0};
+float LimitMax[9] = {1000000, 1000000, 1000000000, 1000000, 180.001f, 1000000, 1000000, 100, 100};
 
-void StoreSettingInteger(const SettingDescriptor& entry, long long value) {
-  // A number the 16-bit variable cannot hold would come back as some other number; keeping the
-  // current value is the only reading that does not invent a setting.
-  if (value >= INT16_MIN && value <= INT16_MAX)
-    *static_cast<int16_t*>(entry.variable) = static_cast<int16_t>(value);
-}
+SettingDescriptor ParamTable[] = {
+    {"Scale", 1, &Scale},   {"ShiftX", 1, &ShiftX}, {"ShiftY", 1, &ShiftY},
+    {"Direct", 1, &Direct}, {"EqlSpd", 0, &EqlSpd}, {"EqlRgn", 0, &EqlRgn},
+    {"MinObj", 0, &MinObj}, {"BgrLvl", 0, &BgrLvl}, {"TblWid", 0, &TblWid},
+    {"TblPrs", 0, &TblPrs}, {"HstDim", 0, &HstDim}, {"ArHst", 0, &ArHst},
+    {"HstFct", 1, &HstFct}, {"ThrOfs", 1, &ThrOfs}, {"ObjNmb", 0, &ObjNmb},
+    {"BufNmb", 0, &BufNmb}, {"zu.prm", 0, nullptr},
+};
 
-void StoreSettingReal(const SettingDescriptor& entry, float value) {
-  // The C library reads "nan", "inf" and numbers beyond the 32-bit range (as infinities); none
-  // is a setting, and any of them would turn every measurement or limit test into nonsense.
-  if (std::isfinite(value)) *static_cast<float*>(entry.variable) = value;
-}
-
-namespace {
-
-// One key and its value. The key is skipped whatever its length (it is never compared), and a
-// value that does not convert leaves the variable alone: the next scan starts where this one
-// stopped, as the file format has always been read.
-void ReadEntry(FILE* file, const SettingDescriptor& entry) {
-  if (std::fscanf(file, "%*s") == EOF) return;
-  ScanSetting(entry, [file](const char* format, auto* value) {
-    return std::fscanf(file, format, value);
-  });
-}
-
-bool WriteEntries(FILE* file, const SettingDescriptor* table) {
-  for (const SettingDescriptor* entry = table; entry->variable != nullptr; ++entry) {
-    char text[kSettingTextSize];
-    FormatSetting(*entry, text);
-    std::fprintf(file, "%s %s\n", entry->key, text);
-  }
-  // On disk before the rename, so that a crash leaves either the old file or the whole new one.
-  return std::fflush(file) == 0 && fsync(fileno(file)) == 0 && !std::ferror(file);
-}
-
-// The new contents go to a file beside the old one and replace it only when complete: a full
-// disk or a failed write must never leave a truncated settings file behind.
-bool ReplaceFile(const char* name, const SettingDescriptor* table) {
-  std::string fresh = std::string(name) + ".tmp";
-  FILE* file = OpenFile(fresh.c_str(), "w");
-  if (file == nullptr) return false;
-  bool written = WriteEntries(file, table);
-  written = std::fclose(file) == 0 && written;
-  if (written && std::rename(HostPath(fresh.c_str()).c_str(), HostPath(name).c_str()) == 0)
-    return true;
-  RemoveFile(fresh.c_str());
-  return false;
-}
-
-}  // namespace
-
-int16_t ReadSettingsFile(SettingDescriptor* table) {
-  const char* name = table[SettingCount(table)].key;
-  FILE* file = OpenFile(name, "r");
-  if (file == nullptr) return 1;
-  for (const SettingDescriptor* entry = table; entry->variable != nullptr; ++entry)
-    ReadEntry(file, *entry);
-  if (std::fclose(file) != 0) {
-    MessageBox("Params error"_cp);
-    return 0;
-  }
-  return 1;
-}
-
-int16_t WriteSettingsFile(SettingDescriptor* table) {
-  if (!ReplaceFile(table[SettingCount(table)].key, table)) {
-    MessageBox("Write error"_cp);
-    return 0;
-  }
-  return 1;
-}
+SettingDescriptor LimitTable[] = {
+    {"BorderMax", 0, &BorderMax},
+    {"XcentrMin", 1, &LimitMin[0]}, {"XcentrMax", 1, &LimitMax[0]},
+    {"YcentrMin", 1, &LimitMin[1]}, {"YcentrMax", 1, &LimitMax[1]},
+    {"AreaMin", 1, &LimitMin[2]},   {"AreaMax", 1, &LimitMax[2]},
+    {"PerimMin", 1, &LimitMin[3]},  {"PerimMax", 1, &LimitMax[3]},
+    {"AngleMin", 1, &LimitMin[4]},  {"AngleMax", 1, &LimitMax[4]},
+    {"SmallMin", 1, &LimitMin[5]},  {"SmallMax", 1, &LimitMax[5]},
+    {"LargeMin", 1, &LimitMin[6]},  {"LargeMax", 1, &LimitMax[6]},
+    {"KFormMin", 1, &LimitMin[7]},  {"KFormMax", 1, &LimitMax[7]},
+    {"LdivSMin", 1, &LimitMin[8]},  {"LdivSMax", 1, &LimitMax[8]},
+    {"zu.prx", 0, nullptr},
+};
 
 }  // namespace zu

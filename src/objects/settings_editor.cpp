@@ -1,11 +1,15 @@
 // The settings editor: every key and value of a table in a centred panel, one field at a time.
+#include "objects/settings_editor.h"
+
 #include <cstdio>
 #include <cstring>
 
 #include "objects/settings.h"
+#include "objects/settings_files.h"
 #include "platform/graphics.h"
+#include "platform/keycodes.h"
 #include "shell/help.h"
-#include "ui/dialogs.h"
+#include "ui/editline.h"
 #include "ui/furniture.h"
 #include "ui/layout.h"
 
@@ -75,13 +79,13 @@ int16_t EditSettings(SettingDescriptor* table) {
       ConvertField(table[i], edit);
     }
     switch (key) {
-      case 72: if (i > 0) --i; break;
-      case 80: if (i < n - 1) ++i; break;
-      case 73: i = 0; break;
-      case 81: i = n - 1; break;
+      case kScanUp: if (i > 0) --i; break;
+      case kScanDown: if (i < n - 1) ++i; break;
+      case kScanPgUp: i = 0; break;
+      case kScanPgDn: i = n - 1; break;
       default: break;
     }
-  } while (key != 13 && key != 27);
+  } while (key != kEnterKey && key != kEscKey);
 
   RestoreScreenRect(frame, saved);
   return changed;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "objects/distributionplot.h"
 #include "objects/features.h"
 #include "objects/objectdata.h"
 #include "objects/settings.h"
@@ -63,6 +64,10 @@ bool TakeValues(int16_t feature, int16_t n, FeatureValues& fv) {
   return true;
 }
 
+// The header with the feature's name and summary over the top of the image area; the chart
+// takes the rest.
+int16_t HeaderHeight() { return static_cast<int16_t>(6 * CharHeight); }
+
 struct Summary {
   float mean, deviation, smallest, largest;
 };
@@ -75,8 +80,8 @@ Summary Summarize(const float* values, int16_t n) {
   s.mean = static_cast<float>(double(sum) / n);
   float squares = 0;
   for (int16_t i = 0; i < n; ++i) {
-    const double d = double(values[i]) - s.mean;
-    squares = static_cast<float>(squares + d * d);
+    const double offset = double(values[i]) - s.mean;
+    squares = static_cast<float>(squares + offset * offset);
   }
   s.deviation = static_cast<float>(std::sqrt(double(squares) / (n - 1)));
   s.smallest = s.largest = values[0];
@@ -109,18 +114,20 @@ void SortIntoBins(const float* values, int16_t n, float low, float high) {
 
 void DrawHeader(int16_t feature, int16_t n, const Summary& s) {
   const int16_t cw = CharWidth, ch = CharHeight;
+  const Rect& a = ImageArea;
   setfillstyle(SOLID_FILL, FaceColor);
-  bar(2, 2, 477, 6 * ch);
-  Bevel(0, 0, 479, getmaxy(), LightColor, ShadowColor, 1);
+  bar(a.left + 2, a.top + 2, a.right - 2, a.top + HeaderHeight());
+  Bevel(a.left, a.top, a.right, a.bottom, LightColor, ShadowColor, 1);
   setcolor(TextColor);
-  outtextxy(8 * cw, 2 * ch, ArHst == 0 ? "Frequence of" : "Areas of");
-  outtextxy(8 * cw, 4 * ch, (std::string(FeatureNames[feature]) + " ranges").c_str());
-  const int16_t x = ((0 + 479) >> 1) - 8 * cw;
+  const int16_t left = a.left + 8 * cw;
+  outtextxy(left, a.top + 2 * ch, ArHst == 0 ? "Frequence of" : "Areas of");
+  outtextxy(left, a.top + 4 * ch, (std::string(FeatureNames[feature]) + " ranges").c_str());
+  const int16_t x = ((a.left + a.right) >> 1) - 8 * cw;
   char text[80];
   std::snprintf(text, sizeof text, "Объектов = %d  Измерений = %d"_cp, n, ImageCount);
-  outtextxy(x, 2 * ch, text);
+  outtextxy(x, a.top + 2 * ch, text);
   std::snprintf(text, sizeof text, "Среднее = %.4g  С.К.О.= %.4g"_cp, s.mean, s.deviation);
-  outtextxy(x, 4 * ch, text);
+  outtextxy(x, a.top + 4 * ch, text);
 }
 
 }  // namespace
@@ -128,7 +135,9 @@ void DrawHeader(int16_t feature, int16_t n, const Summary& s) {
 int16_t ChooseFeature(MenuItem* list) {
   RedisplayPending = 0;
   const int16_t lh = (3 * CharHeight) >> 1;
-  const int16_t x0 = 270, x1 = 369;
+  constexpr int16_t kListWidth = 100;
+  const int16_t x0 = static_cast<int16_t>((getmaxx() + 1 - kListWidth) >> 1);
+  const int16_t x1 = x0 + kListWidth - 1;
   const int16_t y0 = static_cast<int16_t>((getmaxy() >> 1) - 8 * lh - 8);
   const int16_t y1 = static_cast<int16_t>(y0 + 18 * lh + 7);
   const int16_t parkedTop = static_cast<int16_t>(getmaxy() + 1);
@@ -152,7 +161,7 @@ void FeatureStatistics() {
   // deviation can be given, and a buffer of none has no value to start the range from.
   if (total < 2) return;
   const int16_t n = static_cast<int16_t>(total);
-  HelpContext = 60;
+  HelpContext = kStatisticsHelp;
   const int16_t feature = ChooseFeature(FeatureList);
   if (feature < 0) return;
   FeatureValues fv;
@@ -174,7 +183,8 @@ void FeatureStatistics() {
   SortIntoBins(fv.values, n, low, high);
   farfree(fv.derived);
   DrawHeader(feature, n, s);
-  PlotDistribution(3, 6 * CharHeight, 476, static_cast<int16_t>(getmaxy() - 3), HistogramBins,
+  const Rect& a = ImageArea;
+  PlotDistribution(a.left + 3, a.top + HeaderHeight(), a.right - 3, a.bottom - 3, HistogramBins,
                    low, high, HstDim);
 }
 

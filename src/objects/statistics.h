@@ -1,4 +1,4 @@
-// Feature statistics over the ObjectBuffer: mean, deviation and the distribution chart.
+// Feature statistics over the ObjectBuffer: the feature chosen, its mean, deviation and histogram.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,5 @@ extern MenuItem FeatureList[10];
 
 void FeatureStatistics();
 int16_t ChooseFeature(MenuItem* list);
-void PlotDistribution(int16_t left, int16_t top, int16_t right, int16_t bottom, const float* bins,
-                      float lo, float hi, int16_t nb);
 
 }  // namespace zu

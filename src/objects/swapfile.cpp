@@ -1,8 +1,9 @@
 // The swap file "zu.swp": whole fill-stack blocks, bottom of the stack first, for the part of a
 // fill path that does not fit in memory. It lives only while one fill runs.
+#include "objects/swapfile.h"
+
 #include <cstdio>
 
-#include "objects/segment.h"
 #include "platform/files.h"
 
 namespace zu {

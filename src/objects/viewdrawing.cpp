@@ -1,10 +1,11 @@
 // What the object view draws: the cursor cross, an object's outline and the feature panel.
+#include "objects/viewdrawing.h"
+
 #include <cstdio>
 
+#include "objects/contour.h"
 #include "objects/features.h"
-#include "objects/objectbuffer.h"
 #include "objects/objectdata.h"
-#include "objects/segment.h"
 #include "platform/graphics.h"
 #include "shell/workwindow.h"
 #include "ui/furniture.h"
@@ -18,13 +19,7 @@ struct ScreenPoint {
   int16_t x, y;
 };
 
-// The point of the image area that shows frame position (x, y) of the WorkWindow.
-ScreenPoint ScreenPointOf(int16_t x, int16_t y) {
-  const Rect& w = WorkWindow;
-  const int32_t sx = (int32_t(x - w.left) * 480 + 240) / (w.right - w.left + 1);
-  const int32_t sy = (int32_t(y - w.top) * (getmaxy() + 1) + 240) / (w.bottom - w.top + 1);
-  return {static_cast<int16_t>(sx), static_cast<int16_t>(sy)};
-}
+ScreenPoint ScreenPointOf(int16_t x, int16_t y) { return {ScreenColumnOf(x), ScreenRowOf(y)}; }
 
 ScreenPoint ContourPointOnScreen(int32_t i) {
   return ScreenPointOf(ContourPoints[2 * i], ContourPoints[2 * i + 1]);

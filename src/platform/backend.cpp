@@ -1,3 +1,4 @@
+// The backend in use, the poll point that hands control to it, and leaving on its request.
 #include "platform/backend.h"
 
 #include <cstdio>

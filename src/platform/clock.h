@@ -11,8 +11,9 @@ uint32_t ClockMs();          // a poll point
 uint32_t BiosTicks();        // ClockMs · 18.2 / 1000; a poll point
 uint32_t ClockSeconds();     // seconds of the wall (or virtual) clock
 
-// 0 … 32767: x = x · 22695477 + 1, result bits 16–30.
-int rand();
-void srand(unsigned seed);
+// The DOS compiler library's rand and srand, named apart from the standard library's so that
+// no call reaches the wrong generator: 0 … 32767, x = x · 22695477 + 1, result bits 16–30.
+int DosRandom();
+void SeedDosRandom(unsigned seed);
 
 }  // namespace zu

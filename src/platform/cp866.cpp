@@ -1,3 +1,4 @@
+// The run-time conversions between UTF-8 and CP866.
 #include "platform/cp866.h"
 
 namespace zu {

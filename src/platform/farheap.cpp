@@ -1,3 +1,4 @@
+// The far heap over the C heap: the budget, the blocks handed out, the injected failures.
 #include "platform/farheap.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// Reading the PSF font file into the 256 glyphs of 8 × 8 pixels.
 #include "platform/font.h"
 
 #ifndef ZU_NO_ZLIB
@@ -15,7 +16,6 @@ namespace zu {
 namespace {
 
 uint8_t glyphs[256][8];
-bool loaded = false;
 
 #ifdef ZU_NO_ZLIB
 // A build without zlib (the page) reads the font uncompressed, made so when the build packs it.
@@ -107,11 +107,8 @@ bool LoadFont(const std::string& path, std::string& error) {
     return false;
   }
   std::memcpy(glyphs, table, sizeof glyphs);
-  loaded = true;
   return true;
 }
-
-bool FontLoaded() { return loaded; }
 
 const uint8_t* Glyph(uint8_t ch) { return glyphs[ch]; }
 

@@ -10,7 +10,6 @@ namespace zu {
 std::string DefaultFontPath();
 // Loads the font; on failure returns false and `error` says what is wrong with which file.
 bool LoadFont(const std::string& path, std::string& error);
-bool FontLoaded();
 // Row bits of glyph `ch`, row 0 at the top, bit 7 the leftmost pixel.
 const uint8_t* Glyph(uint8_t ch);
 

@@ -1,3 +1,4 @@
+// The surface, the mode, the drawing state and the pixel, bar, rectangle and line calls.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>

@@ -1,3 +1,4 @@
+// getimage, putimage and imagesize: screen rectangles copied to buffers and back.
 #include <algorithm>
 #include <cstring>
 #include <utility>

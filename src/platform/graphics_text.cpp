@@ -1,3 +1,4 @@
+// Text justification, width and height, and outtextxy in the 8 × 8 font.
 #include <cstring>
 
 #include "platform/font.h"

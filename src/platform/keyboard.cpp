@@ -1,3 +1,4 @@
+// The console's key queue and the counts that pace scripted input.
 #include "platform/keyboard.h"
 
 #include <deque>
@@ -33,14 +34,7 @@ int getch() {
 
 void PushKeyByte(uint8_t byte) { keyQueue.push_back(byte); }
 
-void PushExtendedKey(uint8_t scan) {
-  keyQueue.push_back(0);
-  keyQueue.push_back(scan);
-}
-
 bool KeyQueueEmpty() { return keyQueue.empty(); }
-
-void ClearKeyQueue() { keyQueue.clear(); }
 
 unsigned KeyboardIdleChecks() { return idleChecks; }
 

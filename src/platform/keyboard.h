@@ -11,9 +11,7 @@ int getch();   // waits (poll point); returns one byte 0 … 255
 
 // Backends feed the queue.
 void PushKeyByte(uint8_t byte);
-void PushExtendedKey(uint8_t scan);
 bool KeyQueueEmpty();
-void ClearKeyQueue();
 // How often kbhit found the queue empty or getch had to wait (for input pacing).
 unsigned KeyboardIdleChecks();
 // Whether the program has read a key from the console but not yet acted on it (a key peeked and

@@ -1,3 +1,4 @@
+// The mouse driver's state: presence, buttons, and the motion counters cleared by each read.
 #include "platform/mouse.h"
 
 #include "platform/backend.h"
@@ -9,6 +10,7 @@ namespace {
 struct MouseDriver {
   bool present = false;
   int buttons = 0;
+  int unseenPresses = 0;  // pressed since the last read
   long dx = 0, dy = 0;  // mickeys since the last motion read
   int buttonReads = 0;
   int motionReads = 0;
@@ -30,7 +32,9 @@ int MouseDriverReset() {
 int MouseDriverButtons() {
   PollPoint();
   ++mouse.buttonReads;
-  return mouse.present ? mouse.buttons : 0;
+  const int seen = mouse.buttons | mouse.unseenPresses;
+  mouse.unseenPresses = 0;
+  return mouse.present ? seen : 0;
 }
 
 void MouseDriverMotion(int16_t& dx, int16_t& dy) {
@@ -48,7 +52,15 @@ void AddMouseMotion(int dx, int dy) {
   mouse.dy += dy;
 }
 
-void SetMouseButtons(int bits) { mouse.buttons = bits & 7; }
+void SetMouseButtons(int bits) {
+  mouse.buttons = bits & 7;
+  mouse.unseenPresses = 0;
+}
+
+void SetMouseButtonsKeepingPresses(int bits) {
+  mouse.unseenPresses |= bits & 7 & ~mouse.buttons;
+  mouse.buttons = bits & 7;
+}
 
 int MouseButtonsReadCount() { return mouse.buttonReads; }
 

@@ -20,6 +20,10 @@ void MouseDriverMotion(int16_t& dx, int16_t& dy);  // a poll point; counters are
 void SetMousePresent(bool present);
 void AddMouseMotion(int dx, int dy);
 void SetMouseButtons(int bits);
+// For a backend whose events can come faster than the program reads the buttons (a window): a
+// button pressed since the last read reads as pressed once even when it is up again, as the
+// old driver's press counts kept it, so that a click between two reads is still a click.
+void SetMouseButtonsKeepingPresses(int bits);
 int MouseButtonsReadCount();  // how often the buttons were read (for input pacing)
 int MouseMotionReadCount();   // how often the motion counters were read
 

@@ -1,3 +1,4 @@
+// The 256 palette entries and the VGA default palette loaded with the mode.
 #include <array>
 
 #include "platform/graphics.h"

@@ -1,3 +1,4 @@
+// The speaker's frequency, passed on to the backend.
 #include "platform/speaker.h"
 
 #include "platform/backend.h"

@@ -1,3 +1,4 @@
+// The text console: the 80-column wrap, and text attributes as ANSI colours on a terminal.
 #include "platform/textconsole.h"
 
 #include <unistd.h>

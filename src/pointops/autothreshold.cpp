@@ -1,32 +1,35 @@
 // The automatic binarization threshold: the background peak of the smoothed histogram and its
 // half-width on the side away from the objects, offset by ThrOfs half-widths.
+#include "pointops/autothreshold.h"
+
 #include <cmath>
 
 #include "objects/settings.h"
-#include "pointops/binarize.h"
 
 namespace zu {
 
-int16_t AutoThreshold(uint16_t* h, int16_t& peak, int16_t& halfWidth) {
+int16_t AutoThreshold(uint16_t* counts, int16_t& peak, int16_t& halfWidth) {
   // Each step reads only entries not yet smoothed; the divisor is 2 and the last two stay.
-  for (int s = 0; s <= 253; ++s) h[s] = static_cast<uint16_t>((uint32_t(h[s]) + h[s + 1] + h[s + 2]) >> 1);
+  for (int level = 0; level <= 253; ++level)
+    counts[level] = static_cast<uint16_t>(
+        (uint32_t(counts[level]) + counts[level + 1] + counts[level + 2]) >> 1);
 
   int best = 0;
-  for (int s = 1; s <= 253; ++s)
-    if (h[s] > h[best]) best = s;
+  for (int level = 1; level <= 253; ++level)
+    if (counts[level] > counts[best]) best = level;
   peak = static_cast<int16_t>(best + 1);
-  const uint16_t half = h[best] >> 1;
+  const uint16_t half = counts[best] >> 1;
 
   // The peak's own count is at least half, so both walks stop at the peak at the latest.
-  int s;
+  int edge;
   double proposal;
   if (BgrLvl != 0) {
-    for (s = 254; h[s] < half; --s) {}
-    halfWidth = static_cast<int16_t>(s - peak);
+    for (edge = 254; counts[edge] < half; --edge) {}
+    halfWidth = static_cast<int16_t>(edge - peak);
     proposal = peak - double(halfWidth) * ThrOfs;
   } else {
-    for (s = 0; h[s] < half; ++s) {}
-    halfWidth = static_cast<int16_t>(peak - s);
+    for (edge = 0; counts[edge] < half; ++edge) {}
+    halfWidth = static_cast<int16_t>(peak - edge);
     proposal = peak + double(halfWidth) * ThrOfs;
   }
   if (halfWidth < 1) halfWidth = 1;

@@ -6,8 +6,12 @@
 #include <cstring>
 
 #include "objects/settings.h"
+#include "objects/settings_files.h"
 #include "platform/cp866.h"
 #include "platform/graphics.h"
+#include "platform/keycodes.h"
+#include "platform/mouse.h"
+#include "pointops/autothreshold.h"
 #include "pointops/binaryplane.h"
 #include "pointops/histogram.h"
 #include "shell/help.h"
@@ -24,11 +28,11 @@ int16_t BinThreshold = 127;
 
 namespace {
 
-constexpr int kCursorColor = 8;
+constexpr int kCursorColor = kDarkGrey;
 
-void WriteThreshold(int16_t c) {
+void WriteThreshold(int16_t threshold) {
   char text[8];
-  std::snprintf(text, sizeof text, "%d", c);
+  std::snprintf(text, sizeof text, "%d", threshold);
   setcolor(TextColor);
   outtextxy((InfoPanelRect.left + InfoPanelRect.right) >> 1, InfoPanelRect.top >> 1, text);
 }
@@ -43,69 +47,64 @@ void DrawCursor(int16_t level) {
   line(x, InfoPanelRect.top, x, InfoPanelRect.bottom);
 }
 
-// Below the threshold black (index 0), from it up the adapter's dark grey (index 8).
-void PreviewThreshold(int16_t c) {
-  for (int v = 0; v < 256; ++v) GreyLut[v] = v < c ? 0 : 8;
-}
-
-int16_t ReadKey() {
-  int16_t key = static_cast<int16_t>(PollMouse(0));
-  if (GetKey(1) != 0) key = GetKey(0);
-  return key;
+// Below the threshold black, from it up the adapter's dark grey.
+void PreviewThreshold(int16_t threshold) {
+  for (int level = 0; level < 256; ++level) GreyLut[level] = level < threshold ? kBlack : kDarkGrey;
 }
 
 // Moves the cursor until Enter or Esc (or their mouse buttons); returns the key that ended it.
-int16_t MoveCursor(int16_t& c) {
-  const Rect& p = InfoPanelRect;
+int16_t MoveCursor(int16_t& threshold) {
+  const Rect& panel = InfoPanelRect;
   const Rect& w = WorkWindow;
   bool drawn = false;
-  int16_t d = 0, key;
+  int16_t drawnThreshold = 0, key;
   SelectCursorPen();
   do {
-    key = ReadKey();
+    key = ClickOrKey();
     switch (key) {
-      case 1: key = 13; break;
-      case 2: key = 27; break;
-      case 3: case 4: case 9: case 59:
-        ShowHelp(37);
+      case kLeftButton: key = kEnterKey; break;
+      case kRightButton: key = kEscKey; break;
+      case kBothButtons: case kMiddleButton: case kTabKey: case kScanF1:
+        ShowHelp(kBinarizeHelp);
         SelectCursorPen();
         break;
-      case 71: case 72: c -= 16; break;
-      case 79: case 80: c += 16; break;
-      case 75: c -= 1; break;
-      case 77: c += 1; break;
+      case kScanHome: case kScanUp: threshold -= 16; break;
+      case kScanEnd: case kScanDown: threshold += 16; break;
+      case kScanLeft: threshold -= 1; break;
+      case kScanRight: threshold += 1; break;
       default: break;
     }
     // Two mickeys make one grey level; the odd one is carried.
-    c += MouseDX >> 1;
+    threshold += MouseDX >> 1;
     MouseDX &= 1;
-    c = c < 0 ? 0 : c > 255 ? 255 : c;
-    if (!drawn || c != d) {
+    threshold = threshold < 0 ? 0 : threshold > 255 ? 255 : threshold;
+    if (!drawn || threshold != drawnThreshold) {
       RedisplayPending = 8;
-      BinThreshold = c;
-      PreviewThreshold(c);
-      if (drawn) DrawCursor(d);
-      DrawCursor(c);
-      d = c;
+      BinThreshold = threshold;
+      PreviewThreshold(threshold);
+      if (drawn) DrawCursor(drawnThreshold);
+      DrawCursor(threshold);
+      drawnThreshold = threshold;
       drawn = true;
       setfillstyle(SOLID_FILL, FaceColor);
-      bar(p.left + 4 * CharWidth, CharHeight, p.right - 4 * CharWidth, p.top - CharHeight);
-      WriteThreshold(c);
+      bar(panel.left + 4 * CharWidth, CharHeight, panel.right - 4 * CharWidth,
+          panel.top - CharHeight);
+      WriteThreshold(threshold);
       // The text colour must not become the cursor's: an exclusive-or line in colour 0 would
       // leave the old cursor on the panel.
       setcolor(kCursorColor);
     }
     // Typed-ahead keys are served first; the picture follows when the user pauses.
     if (GetKey(1) == 0 && RedisplayPending != 0) ShowImage(w.left, w.top, w.right, w.bottom);
-  } while (key != 13 && key != 27);
+  } while (key != kEnterKey && key != kEscKey);
   setwritemode(COPY_PUT);
   return key;
 }
 
-void PackFrame(int16_t c) {
+void PackFrame(int16_t threshold) {
   ProgressDial(0, kFrameSize);
   for (int16_t row = 0; row < kFrameSize; row += 32) {
-    PackBand(row, static_cast<uint8_t>(c), 255);
+    PackBand(row, static_cast<uint8_t>(threshold), 255);
     ProgressDial(row + 32, kFrameSize);
   }
 }
@@ -120,35 +119,35 @@ int16_t BinarizeCommand() {
   uint8_t savedLut[256];
   std::memcpy(savedLut, GreyLut, sizeof savedLut);
   MouseDX = 0;
-  int16_t c = BinThreshold;
+  int16_t threshold = BinThreshold;
 
   ClearInfoPanel();
   setwritemode(COPY_PUT);
   DrawHistogram(WindowHistogram, ComputeWindowHistogram(WindowHistogram));
   int16_t peak = 0, halfWidth = 1;
-  if (ThrOfs != 0) c = AutoThreshold(WindowHistogram, peak, halfWidth);
+  if (ThrOfs != 0) threshold = AutoThreshold(WindowHistogram, peak, halfWidth);
 
   DrawInfoStrip();
   settextjustify(CENTER_TEXT, CENTER_TEXT);
-  WriteThreshold(c);
+  WriteThreshold(threshold);
 
-  const int16_t key = MoveCursor(c);
+  const int16_t key = MoveCursor(threshold);
   const Rect& w = WorkWindow;
-  if (key == 13 && RedisplayPending != 0) ShowImage(w.left, w.top, w.right, w.bottom);
+  if (key == kEnterKey && RedisplayPending != 0) ShowImage(w.left, w.top, w.right, w.bottom);
   CloseInfoPanel();
   std::memcpy(GreyLut, savedLut, sizeof savedLut);
 
-  if (key == 27) {
+  if (key == kEscKey) {
     FreeBinaryPlane();
     return -1;
   }
   if (ThrOfs != 0) {
     // The offset that would have proposed the accepted threshold on this histogram.
-    const int16_t distance = BgrLvl != 0 ? peak - c : c - peak;
+    const int16_t distance = BgrLvl != 0 ? peak - threshold : threshold - peak;
     ThrOfs = static_cast<float>(double(distance) / halfWidth);
     WriteSettingsFile(ParamTable);
   }
-  PackFrame(c);
+  PackFrame(threshold);
   return 0;
 }
 

@@ -8,7 +8,5 @@ namespace zu {
 extern int16_t BinThreshold;  // 127 at start
 
 int16_t BinarizeCommand();  // 0 accepted, -1 cancelled, 1 no memory
-// The automatic proposal on histogram h (smoothed in place); peak and half-width out.
-int16_t AutoThreshold(uint16_t* h, int16_t& peak, int16_t& halfWidth);
 
 }  // namespace zu

@@ -6,6 +6,7 @@
 
 #include "platform/cp866.h"
 #include "platform/graphics.h"
+#include "platform/keycodes.h"
 #include "pointops/histogram.h"
 #include "shell/help.h"
 #include "shell/imageframe.h"
@@ -18,23 +19,27 @@ namespace zu {
 int16_t ContrastLow = 0, ContrastHigh = 255;
 
 void BuildContrastLut(int16_t low, int16_t high) {
-  for (int16_t v = 0; v < 256; ++v) {
-    if (v < low)
-      GreyLut[v] = 64;
-    else if (v < high)
-      GreyLut[v] = static_cast<uint8_t>(64 + int16_t((v - low) * 64) / int16_t(high - low));
+  for (int16_t level = 0; level < 256; ++level) {
+    if (level < low)
+      GreyLut[level] = kGreyRamp;
+    else if (level < high)
+      GreyLut[level] = static_cast<uint8_t>(kGreyRamp + int16_t((level - low) * kRampLength) /
+                                                           int16_t(high - low));
     else
-      GreyLut[v] = 127;
+      GreyLut[level] = kGreyRamp + kRampLength - 1;
   }
 }
 
 namespace {
 
+constexpr int16_t kNothing = 1;  // no key has this code here
+
 struct LevelStep {
   int16_t key, high, low;
 };
-constexpr LevelStep kSteps[] = {{71, -16, -16}, {72, -1, 1},  {73, -8, 8},  {75, -1, -1},
-                                {77, 1, 1},     {79, 16, 16}, {80, 1, -1}, {81, 8, -8}};
+constexpr LevelStep kSteps[] = {
+    {kScanHome, -16, -16}, {kScanUp, -1, 1},   {kScanPgUp, -8, 8}, {kScanLeft, -1, -1},
+    {kScanRight, 1, 1},    {kScanEnd, 16, 16}, {kScanDown, 1, -1}, {kScanPgDn, 8, -8}};
 
 void WriteLevels() {
   const int16_t x = (InfoPanelRect.left + InfoPanelRect.right) >> 1;
@@ -52,14 +57,13 @@ void DrawMarker(int16_t high, int16_t low, int color) {
 }
 
 int16_t ReadKey() {
-  int16_t key = 1;  // no key has this code
-  if (GetKey(1) != 0) key = GetKey(0);
-  if (PollMouse(0) != 0) key = 27;
+  int16_t key = kNothing;
+  if (KeyThenClick(key) != 0) key = kEscKey;
   return key;
 }
 
 void ApplyKey(int16_t key) {
-  if (key == 59) ShowHelp(39);
+  if (key == kScanF1) ShowHelp(kContrastHelp);
   for (const LevelStep& step : kSteps) {
     if (step.key != key) continue;
     ContrastHigh += step.high;
@@ -70,11 +74,11 @@ void ApplyKey(int16_t key) {
 // Sideways motion shifts both levels, vertical motion widens or narrows the range; the
 // remainders below one step are carried.
 void ApplyMouse() {
-  const int16_t mx = MouseDX, my = MouseDY;
-  ContrastHigh += (mx >> 1) + (my >> 2);
-  ContrastLow += (mx >> 1) - (my >> 2);
-  MouseDX = mx & 1;
-  MouseDY = my & 3;
+  const int16_t sideways = MouseDX, vertical = MouseDY;
+  ContrastHigh += (sideways >> 1) + (vertical >> 2);
+  ContrastLow += (sideways >> 1) - (vertical >> 2);
+  MouseDX = sideways & 1;
+  MouseDY = vertical & 3;
 }
 
 // Each level on its own first, then crossed levels meet in the middle.
@@ -89,7 +93,7 @@ void ClampLevels() {
 }  // namespace
 
 void ContrastCommand() {
-  const Rect& p = InfoPanelRect;
+  const Rect& panel = InfoPanelRect;
   const Rect& w = WorkWindow;
   MouseDX = MouseDY = 0;
   int16_t previousHigh = 0, previousLow = ContrastLow;
@@ -102,24 +106,24 @@ void ContrastCommand() {
   int16_t key;
   do {
     key = ReadKey();
-    if (key == 13 || key == 32) key = 27;
+    if (key == kEnterKey || key == kSpaceKey) key = kEscKey;
     ApplyKey(key);
     ApplyMouse();
     ClampLevels();
     if (ContrastHigh != previousHigh || ContrastLow != previousLow) {
       RedisplayPending = 8;
-      DrawMarker(previousHigh, previousLow, 0);
+      DrawMarker(previousHigh, previousLow, kBlack);
       BuildContrastLut(ContrastLow, ContrastHigh);
       DrawHistogram(WindowHistogram, largest);
       previousHigh = ContrastHigh;
       previousLow = ContrastLow;
-      DrawMarker(ContrastHigh, ContrastLow, 15);
+      DrawMarker(ContrastHigh, ContrastLow, HighlightColor);
       setfillstyle(SOLID_FILL, FaceColor);
-      bar(p.left + CharWidth, CharHeight, p.right - CharWidth, p.top - CharHeight);
+      bar(panel.left + CharWidth, CharHeight, panel.right - CharWidth, panel.top - CharHeight);
       WriteLevels();
     }
     if (GetKey(1) == 0 && RedisplayPending != 0) ShowImage(w.left, w.top, w.right, w.bottom);
-  } while (key != 27);
+  } while (key != kEscKey);
   CloseInfoPanel();
 }
 

@@ -1,3 +1,4 @@
+// The numbers typed into the dialogs of the point operations.
 #include "pointops/decimal.h"
 
 #include <cstdlib>

@@ -1,8 +1,9 @@
 // Background equalization: local means on a coarse grid, kept as a 128 × 128 correction map of
 // 4 × 4 blocks, subtracted from the frame.
+#include "pointops/equalize.h"
+
 #include <algorithm>
 
-#include "pointops/filters.h"
 #include "shell/imageframe.h"
 
 namespace zu {

@@ -9,6 +9,8 @@
 #include "platform/cp866.h"
 #include "platform/farheap.h"
 #include "pointops/decimal.h"
+#include "pointops/equalize.h"
+#include "pointops/suppress.h"
 #include "shell/help.h"
 #include "ui/dialogs.h"
 #include "ui/messagebox.h"
@@ -60,7 +62,7 @@ int16_t Equalize() {
 }  // namespace
 
 int16_t FilterCommand() {
-  HelpContext = 34;
+  HelpContext = kFiltersHelp;
   int16_t answer =
       AskChoice("Способ фильтрации:"_cp, {"Выравнивающий"_cp, "Подавляющий"_cp}, FilterChoice);
   if (answer < 0) {

@@ -42,7 +42,7 @@ void DrawHistogram(const uint16_t* counters, uint16_t largest) {
     setcolor(GreyLut[i]);
     line(x, base, x, y);
     line(x + 1, base, x + 1, y);
-    setcolor(7);
+    setcolor(FaceColor);
     lineto(x, y);
   }
 }
@@ -51,15 +51,16 @@ void ClearInfoPanel() {
   const Rect& p = InfoPanelRect;
   setfillstyle(EMPTY_FILL, 0);
   bar(p.left, p.top, p.right, p.bottom);
-  setcolor(15);
+  setcolor(HighlightColor);
   rectangle(p.left, p.top, p.right, p.bottom);
 }
 
 void DrawInfoStrip() {
   const Rect& p = InfoPanelRect;
   setfillstyle(SOLID_FILL, FaceColor);
-  bar(p.left, 0, getmaxx(), p.top - 1);
-  Bevel(p.left, 0, static_cast<int16_t>(getmaxx()), p.top - 1, LightColor, ShadowColor, 1);
+  const Rect& s = StatusPanel;
+  bar(p.left, s.top, s.right, p.top - 1);
+  Bevel(p.left, s.top, s.right, p.top - 1, LightColor, ShadowColor, 1);
 }
 
 void CloseInfoPanel() {

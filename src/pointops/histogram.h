@@ -12,7 +12,7 @@ uint16_t ComputeWindowHistogram(uint16_t* counters);  // returns the largest cou
 void DrawHistogram(const uint16_t* counters, uint16_t largest);
 int16_t HistogramX(int16_t level);  // x position of a grey level in the info panel
 
-void ClearInfoPanel();  // black, framed in colour 15
+void ClearInfoPanel();  // black, framed in the highlight colour
 void DrawInfoStrip();   // the raised strip above the panel, over the status panel
 void CloseInfoPanel();  // justification reset, status panel redrawn in full, panel black
 

@@ -18,7 +18,9 @@ int16_t NoiseCount = 30, NoiseAmplitude = 20;
 namespace {
 
 // A uniform integer 0 … n − 1 from one value of the random source.
-int16_t Random(int16_t n) { return static_cast<int16_t>(int32_t(rand()) * n / 32768); }
+int16_t Random(int16_t n) {
+  return static_cast<int16_t>(int32_t(DosRandom()) * n / 32768);
+}
 
 // The current value as the initial text, the typed number back into it; false on Esc.
 bool AskValue(const char* prompt, int16_t& value) {
@@ -32,7 +34,7 @@ bool AskValue(const char* prompt, int16_t& value) {
 }  // namespace
 
 void AddImpulseNoise() {
-  srand(ClockSeconds());
+  SeedDosRandom(ClockSeconds());
   const Rect& w = WorkWindow;
   ProgressDial(0, kFrameSize);
   int16_t sign = 1;  // flipped before each impulse and carried across rows

@@ -1,7 +1,8 @@
 // Grey-level quantization of the whole frame through one lookup table.
+#include "pointops/quantize.h"
+
 #include <cmath>
 
-#include "pointops/transform.h"
 #include "shell/imageframe.h"
 #include "ui/progressdial.h"
 

@@ -1,8 +1,9 @@
 // The impulse-suppressing filter: a pixel that differs from its 3 × 3 mean by the threshold or
 // more becomes the mean. Filtered in place through a ring of rows, never a copy of the window.
+#include "pointops/suppress.h"
+
 #include <cstring>
 
-#include "pointops/filters.h"
 #include "shell/imageframe.h"
 #include "shell/workwindow.h"
 

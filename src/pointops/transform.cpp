@@ -4,6 +4,8 @@
 
 #include "platform/cp866.h"
 #include "pointops/decimal.h"
+#include "pointops/quantize.h"
+#include "pointops/sample.h"
 #include "shell/mainloop.h"
 #include "ui/dialogs.h"
 #include "ui/layout.h"

@@ -1,4 +1,4 @@
-// The transformation command: spatial sampling and grey-level quantization of the frame.
+// The transformation command: which of spatial sampling and grey-level quantization, and its level.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,5 @@ namespace zu {
 extern int16_t TransformChoice;
 
 void TransformCommand();
-void Quantize(int16_t levels);
-void Sample(int16_t grid, int16_t typed);
 
 }  // namespace zu

@@ -1,10 +1,11 @@
 // The framed title printed on the text console when the program ends: nine rows of exactly
 // 80 characters written as one string, so that the console's 80-column wrap forms the rows.
+#include "shell/exitscreen.h"
+
 #include <string>
 
 #include "platform/cp866.h"
 #include "platform/textconsole.h"
-#include "shell/startup.h"
 
 namespace zu {
 

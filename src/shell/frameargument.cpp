@@ -16,13 +16,15 @@
 #include "platform/cp866.h"
 #include "platform/files.h"
 #include "shell/imageframe.h"
-#include "sources/loadsave.h"
-#include "sources/tiff.h"
+#include "sources/tiffmessages.h"
+#include "sources/tiffreader.h"
 #include "ui/messagebox.h"
 
 namespace zu {
 
 namespace {
+
+ImageConverter Converter = nullptr;
 
 // The whole argument must read as a number: decimal, "0x" hexadecimal or leading-zero octal.
 bool ReadsAsNumber(const char* arg, long& value) {
@@ -84,15 +86,31 @@ bool NamesReadableFile(const char* arg, std::string& path, std::string& why) {
   return IsReadableFile(path, why);
 }
 
-bool LoadImageArgument(const std::string& path) {
+// A file outside the reader's subset is converted, and says so, since the picture the user
+// sees is then not the file's own bytes.
+bool Converted(const char* arg) {
+  GreyPicture picture;
+  std::string why;
+  if (Converter == nullptr || !Converter(arg, picture, why)) return false;
+  PlaceGreyPicture(picture);
+  std::fprintf(stderr,
+               "zu: %s is not a TIFF file of the program's own kind: converted to %i × %i grey "
+               "levels and loaded\n",
+               arg, picture.width, picture.height);
+  return true;
+}
+
+bool LoadImageArgument(const char* arg, const std::string& path) {
   if (!AllocateFrame()) return false;
   int16_t result = ReadTiff(path.c_str());
-  ReportTiffReadError(result);
+  if (result != kOutsideSubset || !Converted(arg)) ReportTiffReadError(result);
   RedisplayPending = 8;
   return true;
 }
 
 }  // namespace
+
+void SetImageConverter(ImageConverter converter) { Converter = converter; }
 
 bool ProvideImageFrame(int argc, char** argv, std::string& error) {
   if (argc <= 1) return AllocateFrame();
@@ -106,7 +124,7 @@ bool ProvideImageFrame(int argc, char** argv, std::string& error) {
   long id = 0;
   if (ReadsAsNumber(arg, id)) return AttachSegment(arg, id, error);
   std::string path, why;
-  if (NamesReadableFile(arg, path, why)) return LoadImageArgument(path);
+  if (NamesReadableFile(arg, path, why)) return LoadImageArgument(arg, path);
   // A path from the root looks like a switch; when it names no file it was meant as one.
   if (arg[0] == '/') {
     error = "zu: \"" + std::string(arg) +

@@ -4,7 +4,16 @@
 
 #include <string>
 
+#include "sources/greypicture.h"
+
 namespace zu {
+
+// Turns an image file that the program's own reader refuses into a grey picture: the host path
+// in; false with the reason when it cannot. The executable installs one; without it such a
+// file is refused with the reader's message, as the load command refuses it.
+using ImageConverter = bool (*)(const std::string& hostPath, GreyPicture& picture,
+                                std::string& why);
+void SetImageConverter(ImageConverter converter);
 
 // argc and argv as left by the switches (program name first). True when the ImageFrame is
 // ready. False when it is not: `error` then says why for standard error, or is empty when the

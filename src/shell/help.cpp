@@ -20,7 +20,7 @@
 
 namespace zu {
 
-int16_t HelpContext = -1;
+int16_t HelpContext = kNoFieldHelp;
 int16_t HelpOffsets[256];
 int16_t HelpLengths[256];
 
@@ -33,12 +33,6 @@ constexpr long kLargestOffset = 32767;
 // Any topic that can be named ends within this many bytes of the start, so a longer file is
 // indexed from its beginning only (a topic running past it is too long to be named anyway).
 constexpr long kIndexedBytes = 2 * (kLargestOffset + 1);
-
-FILE* OpenHelpFile(const char* fileName) {
-  if (FILE* f = OpenFile(fileName, "rb")) return f;
-  std::string installed = std::string(ZU_ASSET_DIR) + "/" + HostPath(fileName);
-  return std::fopen(installed.c_str(), "rb");
-}
 
 bool IsBreak(uint8_t c) { return c == '\r' || c == '\n'; }
 
@@ -168,7 +162,7 @@ void LoadHelpIndex(const char* fileName) {
     HelpLengths[i] = 0;
   }
   if (HelpFile != nullptr) std::fclose(HelpFile);
-  HelpFile = OpenHelpFile(fileName);
+  HelpFile = OpenFileOrInstalled(fileName, "rb");
   if (HelpFile == nullptr) return;
   long size = std::min(FileLength(HelpFile), kIndexedBytes);
   if (size <= 0) return;

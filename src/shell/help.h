@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "shell/helptopics.h"
+
 namespace zu {
 
 extern int16_t HelpContext;  // base topic of the dialog in front; negative: no help

@@ -1,3 +1,5 @@
+// The frame's allocation, the grey and overlay forms of GreyLut, the palette and the scaled
+// drawing of the frame into the image area.
 #include "shell/imageframe.h"
 
 #include <cstring>
@@ -5,6 +7,7 @@
 #include "objects/settings.h"
 #include "platform/farheap.h"
 #include "platform/graphics.h"
+#include "ui/layout.h"
 
 namespace zu {
 
@@ -23,20 +26,20 @@ constexpr uint32_t kFrameBlockBytes = kFrameBytes + 1024;  // 1 KB slack for the
 constexpr int kMaxBlitWidth = 1024;
 
 void BuildGreyForm(uint8_t* lut) {
-  for (int v = 0; v < 256; ++v) lut[v] = static_cast<uint8_t>(64 + v / 4);
+  for (int v = 0; v < 256; ++v) lut[v] = static_cast<uint8_t>(kGreyRamp + v / 4);
 }
 
 // Object marks in colour; the rest in black and the panel face, by the object colour setting.
 void BuildOverlayForm(uint8_t* lut) {
-  constexpr uint8_t kBlack = 0, kFace = 7;
+  const uint8_t face = static_cast<uint8_t>(FaceColor);
   bool blackObjects = BgrLvl != 0;
-  std::memset(lut, blackObjects ? kFace : kBlack, 250);
-  lut[250] = 13;
-  lut[251] = 11;
-  lut[252] = 9;
-  lut[253] = 5;
-  lut[254] = 1;
-  lut[255] = blackObjects ? kBlack : kFace;
+  std::memset(lut, blackObjects ? face : kBlack, 250);
+  lut[250] = kRed;
+  lut[251] = kOchre;
+  lut[252] = kGreen;
+  lut[253] = kDarkGreen;
+  lut[254] = kBlue;
+  lut[255] = blackObjects ? kBlack : face;
 }
 
 }  // namespace
@@ -53,13 +56,15 @@ int AllocImageFrame() {
 void UseExistingFrame(uint8_t* frame) { ImageFrame = frame; }
 
 void SetPalette() {
-  static constexpr struct {
-    uint8_t index, red, green, blue;
-  } kRoles[] = {{3, 16, 22, 24}, {7, 24, 36, 40}, {14, 40, 58, 63}, {1, 0, 0, 63}, {5, 4, 20, 8},
-                {9, 0, 63, 0},   {11, 47, 41, 0}, {13, 63, 0, 0},   {15, 63, 63, 0}};
-  for (const auto& role : kRoles) setrgbpalette(role.index, role.red, role.green, role.blue);
-  for (int i = 0; i < 64; ++i) setrgbpalette(64 + i, i, i, i);
-  for (int i = 0; i < 64; ++i) setrgbpalette(192 + i, 63, 63, 0);
+  const struct {
+    int index, red, green, blue;
+  } kEntries[] = {{ShadowColor, 16, 22, 24}, {FaceColor, 24, 36, 40},   {LightColor, 40, 58, 63},
+                  {kBlue, 0, 0, 63},         {kDarkGreen, 4, 20, 8},    {kGreen, 0, 63, 0},
+                  {kOchre, 47, 41, 0},       {kRed, 63, 0, 0},          {HighlightColor, 63, 63, 0}};
+  for (const auto& entry : kEntries)
+    setrgbpalette(entry.index, entry.red, entry.green, entry.blue);
+  for (int i = 0; i < kRampLength; ++i) setrgbpalette(kGreyRamp + i, i, i, i);
+  for (int i = 0; i < kRampLength; ++i) setrgbpalette(kYellowRamp + i, 63, 63, 0);
 }
 
 void SetLutMode(int16_t mode) {
@@ -135,7 +140,8 @@ void ShowImage(int16_t sx1, int16_t sy1, int16_t sx2, int16_t sy2) {
 }
 
 void ShowImageLive(int16_t sx1, int16_t sy1, int16_t sx2, int16_t sy2) {
-  BlitScaled(sx1, sy1, sx2, sy2, 0, 0, 479, static_cast<int16_t>(getmaxy()));
+  const Rect& a = ImageArea;
+  BlitScaled(sx1, sy1, sx2, sy2, a.left, a.top, a.right, a.bottom);
 }
 
 }  // namespace zu

@@ -8,6 +8,20 @@ namespace zu {
 inline constexpr int kFrameSize = 512;
 inline constexpr uint32_t kFrameBytes = 512u * 512u;
 
+// Palette entries beside the colour roles of ui/layout.h: black and dark grey as the adapter
+// sets them, the colours the program sets for object marks and charts, and its two ramps of
+// 64 entries, grey for the picture and yellow for what is drawn over it in exclusive-or.
+inline constexpr uint8_t kBlack = 0;
+inline constexpr uint8_t kBlue = 1;
+inline constexpr uint8_t kDarkGreen = 5;
+inline constexpr uint8_t kDarkGrey = 8;
+inline constexpr uint8_t kGreen = 9;
+inline constexpr uint8_t kOchre = 11;
+inline constexpr uint8_t kRed = 13;
+inline constexpr uint8_t kGreyRamp = 64;  // 64 … 127, black to white
+inline constexpr uint8_t kYellowRamp = 192;
+inline constexpr int kRampLength = 64;
+
 extern uint8_t* ImageFrame;        // row y at ImageFrame + 512 · y
 extern uint8_t GreyLut[256];       // palette index used to draw each grey level
 extern int16_t RedisplayPending;   // non-zero (8) when the image area no longer shows WorkWindow

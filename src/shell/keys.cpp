@@ -1,3 +1,4 @@
+// GetKey with its hot keys, macro recording and playback, and PollMouse's clicks and motion sums.
 #include "shell/keys.h"
 
 #include <algorithm>
@@ -5,6 +6,7 @@
 
 #include "platform/files.h"
 #include "platform/keyboard.h"
+#include "platform/keycodes.h"
 #include "platform/mouse.h"
 #include "shell/help.h"
 #include "ui/messagebox.h"
@@ -13,20 +15,17 @@ namespace zu {
 
 int16_t MousePresent = 0;
 int16_t MouseDX = 0, MouseDY = 0;
-int16_t PendingKey = 0;
-int16_t ExtendedPending = 0;
 uint8_t MacroBuffer[2002];
 int16_t MacroPos = 0;
 int16_t MacroLength = 0;
 
 namespace {
 
-constexpr int16_t kMacroCapacity = sizeof MacroBuffer;
-constexpr int kCtrlF1Topic = 127;  // the topic Ctrl+F1 shows wherever keys go through GetKey
+// The key a peek has seen and the next get delivers (a scan code once the 0 is taken).
+int16_t PendingKey = 0;
+int16_t ExtendedPending = 0;
 
-enum : int16_t {
-  kF2 = 60, kF9 = 67, kCtrlF1 = 94, kCtrlF2 = 95, kCtrlF9 = 102,
-};
+constexpr int16_t kMacroCapacity = sizeof MacroBuffer;
 
 struct Key {
   int16_t code;
@@ -37,7 +36,7 @@ struct Key {
 // scan code, and no key typed meanwhile may take its place.
 bool scanOwed = false;
 
-bool IsReplayKey(const Key& k) { return k.extended && k.code >= kF2 && k.code <= kF9; }
+bool IsReplayKey(const Key& k) { return k.extended && k.code >= kScanF2 && k.code <= kScanF9; }
 
 // One key from the console: an extended key is a 0 byte followed by its scan code.
 Key ReadConsoleKey() {
@@ -54,6 +53,10 @@ void TakeTypedAhead(Key& key, bool peek) {
   if (scanOwed) return;
   while (!KeyQueueEmpty()) key = ReadConsoleKey();
 }
+
+// Macros are numbered as their keys: F2 … F9 (and Ctrl+F2 … Ctrl+F9) are macros 2 … 9, counted
+// from the first key's scan code.
+int MacroNumber(int16_t scan, uint8_t firstScan) { return scan - firstScan + 2; }
 
 void MacroName(int number, char (&name)[16]) { std::snprintf(name, sizeof name, "zu._f%i", number); }
 
@@ -89,16 +92,16 @@ void SaveMacro(int number) {
 // The hot keys work only when they reach GetKey as extended keys; each one is swallowed.
 void HandleHotKey(Key& key) {
   if (!key.extended) return;
-  if (key.code >= kF2 && key.code <= kF9 && MacroPos == 0) {
-    LoadMacro(key.code - 58);
+  if (key.code >= kScanF2 && key.code <= kScanF9 && MacroPos == 0) {
+    LoadMacro(MacroNumber(key.code, kScanF2));
     PendingKey = 0;
     key = {0, false};
-  } else if (key.code == kCtrlF1) {
-    ShowHelp(kCtrlF1Topic);
+  } else if (key.code == kScanCtrlF1) {
+    ShowHelp(kKeysHelp);
     key = {0, false};
-  } else if (key.code >= kCtrlF2 && key.code <= kCtrlF9) {
+  } else if (key.code >= kScanCtrlF2 && key.code <= kScanCtrlF9) {
     if (MacroPos > 0) {
-      SaveMacro(key.code - 93);
+      SaveMacro(MacroNumber(key.code, kScanCtrlF2));
       MacroPos = 0;
       MacroLength = 0;
       PendingKey = 0;
@@ -130,7 +133,7 @@ bool ReplayStep(Key& key) {
   }
   key = NextMacroKey();
   if (!IsReplayKey(key)) return false;
-  LoadMacro(key.code - 58);
+  LoadMacro(MacroNumber(key.code, kScanF2));
   PendingKey = 0;
   key = {0, false};
   return true;
@@ -203,5 +206,24 @@ uint16_t PollMouse(int16_t mode) {
 }
 
 void ResetMouse() { MousePresent = static_cast<int16_t>(MouseDriverReset()); }
+
+int TakeMotion(int16_t& sum, int16_t step) {
+  const int direction = sum > step ? 1 : sum < -step ? -1 : 0;
+  sum = static_cast<int16_t>(sum - direction * step);
+  return direction;
+}
+
+int16_t ClickOrKey(bool* keyTaken) {
+  int16_t code = static_cast<int16_t>(PollMouse(0));
+  const bool key = GetKey(1) != 0;
+  if (key) code = GetKey(0);
+  if (keyTaken != nullptr) *keyTaken = key;
+  return code;
+}
+
+uint16_t KeyThenClick(int16_t& key) {
+  if (GetKey(1) != 0) key = GetKey(0);
+  return PollMouse(0);
+}
 
 }  // namespace zu

@@ -7,8 +7,6 @@ namespace zu {
 
 extern int16_t MousePresent;
 extern int16_t MouseDX, MouseDY;
-extern int16_t PendingKey;
-extern int16_t ExtendedPending;
 extern uint8_t MacroBuffer[2002];
 extern int16_t MacroPos;
 extern int16_t MacroLength;
@@ -16,5 +14,19 @@ extern int16_t MacroLength;
 int16_t GetKey(int16_t mode);     // mode > 0 peek, 0 get
 uint16_t PollMouse(int16_t mode); // mode 0: a completed click; otherwise the current buttons
 void ResetMouse();
+
+// Mouse motion beyond these many mickeys counts as one step across a column or a row.
+inline constexpr int16_t kMickeysPerColumn = 32;
+inline constexpr int16_t kMickeysPerRow = 20;
+
+// +1 or -1 when the motion sum has gone past `step` mickeys one way, which uses them up; else 0.
+int TakeMotion(int16_t& sum, int16_t step);
+
+// One poll: a completed click's buttons, replaced by the byte GetKey delivers when a key waits;
+// 0 when neither. `keyTaken` (when given) says whether the code is a key byte.
+int16_t ClickOrKey(bool* keyTaken = nullptr);
+// One poll the other way round, for the dialogs where a click overrides a key: `key` becomes
+// the byte GetKey delivers when a key waits; returns the buttons of a completed click, or 0.
+uint16_t KeyThenClick(int16_t& key);
 
 }  // namespace zu

@@ -2,7 +2,12 @@
 // (the picture lazily, through RedisplayPending, and the status panel at once).
 #include "shell/mainloop.h"
 
+#include <array>
+#include <cstddef>
+
+#include "objects/limits.h"
 #include "objects/objectbuffer.h"
+#include "objects/objectview.h"
 #include "objects/segment.h"
 #include "objects/statistics.h"
 #include "platform/cp866.h"
@@ -23,22 +28,96 @@
 
 namespace zu {
 
-MenuItem MainMenuItems[9] = {
-    {"Загрузить"_cp, 0},   {"Сохранить"_cp, 0},      {"Камера"_cp, 0},
-    {"Окно"_cp, 0},        {"Бинаризация"_cp, 0},    {"Контраст"_cp, 0},
-    {"Преобразование"_cp, 0}, {"Обработка"_cp, 0},   {nullptr, 0},
-};
-
-MenuItem ProcessingMenuItems[8] = {
-    {"Импульсный шум"_cp, 0}, {"Фильтрация"_cp, 0},  {"Объекты"_cp, 0},
-    {"Просмотр"_cp, 0},       {"Ограничения"_cp, 0}, {"Гистограмма"_cp, 0},
-    {"Удаление"_cp, 0},       {nullptr, 0},
-};
-
 namespace {
 
-// The sub-menu's own help topics, 10 to 16, so that F1 there never shows a main-menu topic.
-constexpr int16_t kProcessingHelpBase = 10;
+// What the loop redraws after a command that reports it may have disturbed it.
+enum class Redraw {
+  kNothing,
+  kPicture,  // the picture, once the menu waits again (RedisplayPending)
+  kWindow,   // the picture and the status panel in full: the working window may be another
+};
+
+// One menu item: its text, its command (false when the command reports nothing to redraw),
+// the help topic F1 shows on it, and what the loop redraws after it.
+struct MenuRow {
+  const char* text;
+  bool (*command)();
+  int16_t help;
+  Redraw redraw;
+};
+
+// A command whose result the loop does not look at.
+template <auto command>
+bool Always() {
+  command();
+  return true;
+}
+
+// An image read, or the selector left without a choice, starts the objects afresh and empties
+// the stack of windows; a failed read leaves everything as it was.
+bool Load() {
+  if (LoadCommand() == 0) return false;
+  ResetObjectBuffer();
+  SelectWorkWindow(0);
+  return true;
+}
+
+bool Camera() {
+  ResetObjectBuffer();
+  CameraCommand();
+  return true;
+}
+
+bool Window() {
+  SelectWorkWindow(1);
+  return true;
+}
+
+bool ProcessingMenu();
+
+constexpr MenuRow kMainRows[] = {
+    {"Загрузить"_cp, Load, kMainMenuHelp + 0, Redraw::kWindow},
+    {"Сохранить"_cp, Always<SaveCommand>, kMainMenuHelp + 1, Redraw::kNothing},
+    {"Камера"_cp, Camera, kMainMenuHelp + 2, Redraw::kWindow},
+    {"Окно"_cp, Window, kMainMenuHelp + 3, Redraw::kWindow},
+    {"Бинаризация"_cp, [] { return BinarizeCommand() != 0; }, kMainMenuHelp + 4,
+     Redraw::kPicture},
+    {"Контраст"_cp, Always<ContrastCommand>, kMainMenuHelp + 5, Redraw::kPicture},
+    {"Преобразование"_cp, Always<TransformCommand>, kMainMenuHelp + 6, Redraw::kPicture},
+    {"Обработка"_cp, ProcessingMenu, kMainMenuHelp + 7, Redraw::kNothing},
+};
+
+constexpr MenuRow kProcessingRows[] = {
+    {"Импульсный шум"_cp, Always<NoiseCommand>, kProcessingMenuHelp + 0, Redraw::kPicture},
+    {"Фильтрация"_cp, [] { return FilterCommand() == 1; }, kProcessingMenuHelp + 1,
+     Redraw::kPicture},
+    {"Объекты"_cp, Always<ObjectsCommand>, kProcessingMenuHelp + 2, Redraw::kNothing},
+    {"Просмотр"_cp, Always<ViewObjects>, kProcessingMenuHelp + 3, Redraw::kNothing},
+    {"Ограничения"_cp, Always<RestrictObjects>, kProcessingMenuHelp + 4, Redraw::kNothing},
+    {"Гистограмма"_cp, Always<FeatureStatistics>, kProcessingMenuHelp + 5, Redraw::kNothing},
+    {"Удаление"_cp, Always<DeleteObjects>, kProcessingMenuHelp + 6, Redraw::kNothing},
+};
+
+// The menu shows HelpContext plus the item's index: each row's topic must be the one it gets.
+template <std::size_t N>
+constexpr bool TopicsFollowRows(const MenuRow (&rows)[N], int16_t base) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (rows[i].help != base + static_cast<int16_t>(i)) return false;
+  return true;
+}
+static_assert(TopicsFollowRows(kMainRows, kMainMenuHelp));
+static_assert(TopicsFollowRows(kProcessingRows, kProcessingMenuHelp));
+
+template <std::size_t N>
+constexpr std::array<MenuItem, N + 1> ItemsOf(const MenuRow (&rows)[N]) {
+  std::array<MenuItem, N + 1> items{};
+  for (std::size_t i = 0; i < N; ++i) items[i] = {rows[i].text, 0};
+  items[N] = {nullptr, 0};
+  return items;
+}
+
+constinit std::array mainItems = ItemsOf(kMainRows);
+constinit std::array processingItems = ItemsOf(kProcessingRows);
 
 bool ServiceRunning = false;
 
@@ -50,81 +129,43 @@ void DrawMenu(MenuItem* items) {
   Menu(MenuRect.left, MenuRect.top, MenuRect.right, MenuRect.bottom, items, 1, -1);
 }
 
-void RunProcessingCommand(int16_t choice) {
-  switch (choice) {
-    case 0:
-      NoiseCommand();
-      RedisplayPending = 8;
-      break;
-    case 1:
-      if (FilterCommand() == 1) RedisplayPending = 8;
-      break;
-    case 2: ObjectsCommand(); break;
-    case 3: ViewObjects(); break;
-    case 4: RestrictObjects(); break;
-    case 5: FeatureStatistics(); break;
-    case 6: DeleteObjects(); break;
-    default: break;
+// Runs the chosen row's command and redraws what it may have disturbed; any other result of
+// the menu (a key that leaves it) does nothing.
+template <std::size_t N>
+void RunRow(const MenuRow (&rows)[N], int16_t choice) {
+  if (choice < 0 || choice >= static_cast<int16_t>(N)) return;
+  const MenuRow& row = rows[choice];
+  if (!row.command()) return;
+  switch (row.redraw) {
+    case Redraw::kNothing: break;
+    case Redraw::kPicture: RedisplayPending = 8; break;
+    case Redraw::kWindow: ShowWorkWindowStatus(); break;
   }
 }
 
-void ProcessingMenu() {
+bool ProcessingMenu() {
   DrawMenuPanel();
   DrawMenu(ProcessingMenuItems);
   for (;;) {
-    HelpContext = kProcessingHelpBase;
+    HelpContext = kProcessingMenuHelp;
     int16_t choice = ChooseFrom(ProcessingMenuItems);
     if (choice == -1) break;
-    RunProcessingCommand(choice);
+    RunRow(kProcessingRows, choice);
   }
   DrawMenuPanel();
   DrawMainMenu();
-}
-
-bool ExitConfirmed() {
-  HelpContext = -2;
-  return AskChoice("Выходить, Вы уверены?"_cp, {"Да"_cp, "Нет"_cp}, 0) == 0;
-}
-
-// Returns false when the user has confirmed leaving.
-bool RunMainCommand(int16_t choice) {
-  switch (choice) {
-    case 0:
-      if (LoadCommand() != 0) {
-        ResetObjectBuffer();
-        ShowWorkWindowStatus();
-        SelectWorkWindow(0);
-      }
-      break;
-    case 1: SaveCommand(); break;
-    case 2:
-      ResetObjectBuffer();
-      CameraCommand();
-      ShowWorkWindowStatus();
-      break;
-    case 3:
-      SelectWorkWindow(1);
-      ShowWorkWindowStatus();
-      break;
-    case 4:
-      if (BinarizeCommand() != 0) RedisplayPending = 8;
-      break;
-    case 5:
-      ContrastCommand();
-      RedisplayPending = 8;
-      break;
-    case 6:
-      TransformCommand();
-      RedisplayPending = 8;
-      break;
-    case 7: ProcessingMenu(); break;
-    case -1: return !ExitConfirmed();
-    default: break;
-  }
   return true;
 }
 
+bool ExitConfirmed() {
+  HelpContext = kNoChoiceHelp;
+  return AskChoice("Выходить, Вы уверены?"_cp, {"Да"_cp, "Нет"_cp}, 0) == 0;
+}
+
 }  // namespace
+
+MenuItem* const MainMenuItems = mainItems.data();
+MenuItem* const ProcessingMenuItems = processingItems.data();
 
 void DrawMenuPanel() {
   Panel(MenuPanel.left, MenuPanel.top, MenuPanel.right, MenuPanel.bottom, 1);
@@ -134,11 +175,15 @@ void DrawMainMenu() { DrawMenu(MainMenuItems); }
 
 void MainLoop() {
   for (;;) {
-    HelpContext = 0;
+    HelpContext = kMainMenuHelp;
     if (NetWholeSession == 0) StartCameraService();
     int16_t choice = ChooseFrom(MainMenuItems);
     if (NetWholeSession == 0) StopCameraService();
-    if (!RunMainCommand(choice)) return;
+    if (choice == -1) {
+      if (ExitConfirmed()) return;
+      continue;
+    }
+    RunRow(kMainRows, choice);
   }
 }
 

@@ -6,9 +6,10 @@
 
 namespace zu {
 
-// Item texts closed by an end entry that remembers the item chosen last.
-extern MenuItem MainMenuItems[9];
-extern MenuItem ProcessingMenuItems[8];
+// The menus' item lists, taken from their tables: texts closed by an end entry that remembers
+// the item chosen last.
+extern MenuItem* const MainMenuItems;
+extern MenuItem* const ProcessingMenuItems;
 
 void DrawMenuPanel();
 void DrawMainMenu();  // every item, no highlight

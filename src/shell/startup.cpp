@@ -6,9 +6,10 @@
 #include <string>
 
 #include "objects/settings.h"
+#include "objects/settings_files.h"
 #include "platform/backend.h"
-#include "platform/font.h"
 #include "platform/graphics.h"
+#include "shell/exitscreen.h"
 #include "shell/frameargument.h"
 #include "shell/help.h"
 #include "shell/imageframe.h"
@@ -21,15 +22,6 @@
 namespace zu {
 
 namespace {
-
-// The 8 × 8 font is read before anything is drawn; without it there is nothing to show.
-bool EnsureFont() {
-  if (FontLoaded()) return true;
-  std::string error;
-  if (LoadFont(DefaultFontPath(), error)) return true;
-  std::fprintf(stderr, "zu: %s\n", error.c_str());
-  return false;
-}
 
 bool EnterMode() {
   std::string reason;
@@ -69,7 +61,7 @@ bool StartUp(int argc, char** argv) {
 }  // namespace
 
 int ProgramMain(int argc, char** argv) {
-  if (!EnsureFont() || !EnterMode()) return 1;
+  if (!EnterMode()) return 1;
   SetLeaveHandler(LeaveProgram);
   if (!StartUp(argc, argv)) return 1;
   MainLoop();

@@ -7,6 +7,8 @@
 
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/keycodes.h"
+#include "platform/mouse.h"
 #include "shell/help.h"
 #include "shell/imageframe.h"
 #include "shell/keys.h"
@@ -23,15 +25,15 @@ namespace {
 constexpr int kDeepest = 6;
 constexpr Rect kWholeFrame = {0, 0, 511, 511};
 
-// The candidate covers columns h … h + s and rows g … g + s of the frame.
+// The candidate covers columns left … left + span and rows top … top + span of the frame.
 struct Candidate {
-  int h, g, s;
+  int left, top, span;
   bool operator==(const Candidate&) const = default;
 };
 
 struct Selection {
-  Candidate candidate;
-  Candidate drawn;
+  Candidate candidate{};
+  Candidate drawn{};
   bool frameShown = false;
   bool resizing = false;
 };
@@ -50,26 +52,31 @@ void RedrawWorkWindow() {
 void KeepInside(Candidate& c) {
   const Rect& w = WorkWindow;
   int largest = std::min(w.right - w.left, w.bottom - w.top) - 1;
-  if (c.s > largest) c.s = largest;
-  if (c.h > w.right - c.s - 1) c.h = w.right - c.s - 1;
-  if (c.h < w.left) c.h = w.left;
-  if (c.g > w.bottom - c.s - 1) c.g = w.bottom - c.s - 1;
-  if (c.g < w.top) c.g = w.top;
+  if (c.span > largest) c.span = largest;
+  if (c.left > w.right - c.span - 1) c.left = w.right - c.span - 1;
+  if (c.left < w.left) c.left = w.left;
+  if (c.top > w.bottom - c.span - 1) c.top = w.bottom - c.span - 1;
+  if (c.top < w.top) c.top = w.top;
 }
 
-// Drawn in exclusive-or with colour 128: yellow over the grey ramp, gone when drawn again.
+// Frame positions are scaled from the window's extent onto the image area's.
+int16_t ScaledOnto(int position, int16_t first, int16_t last, int16_t onFirst, int16_t onLast) {
+  const int32_t span = last - first + 1, onto = onLast - onFirst + 1;
+  return static_cast<int16_t>(onFirst + (int32_t(position - first) * onto + onto / 2) / span);
+}
+
+// The exclusive-or pen that turns the grey ramp into the yellow one.
+constexpr int kFrameColor = kGreyRamp ^ kYellowRamp;
+
+// Drawn in exclusive-or: yellow over the picture, gone when drawn again.
 void DrawFrame(const Candidate& c) {
-  const Rect& w = WorkWindow;
-  int32_t width = w.right - w.left + 1;
-  int32_t height = w.bottom - w.top + 1;
-  int32_t rows = getmaxy() + 1;
-  int x1 = static_cast<int>((int32_t(c.h - w.left) * 480 + 240) / width);
-  int y1 = static_cast<int>((rows * (c.g - w.top) + 240) / height);
-  int x2 = static_cast<int>((int32_t(c.h + c.s + 1 - w.left) * 480 + 240) / width) - 1;
-  int y2 = static_cast<int>((rows * (c.g + c.s + 1 - w.top) + 240) / height) - 1;
+  const int x1 = ScreenColumnOf(c.left);
+  const int y1 = ScreenRowOf(c.top);
+  const int x2 = ScreenColumnOf(c.left + c.span + 1) - 1;
+  const int y2 = ScreenRowOf(c.top + c.span + 1) - 1;
   setwritemode(XOR_PUT);
   setlinestyle(SOLID_LINE, 0, 1);
-  setcolor(128);
+  setcolor(kFrameColor);
   rectangle(x1, y1, x2, y2);
   setwritemode(COPY_PUT);
 }
@@ -86,23 +93,23 @@ void ShowCandidate(Selection& sel) {
   sel.drawn = sel.candidate;
   sel.frameShown = true;
   const Candidate& c = sel.candidate;
-  ShowWindowStatus(static_cast<int16_t>(c.h), static_cast<int16_t>(c.g),
-                   static_cast<int16_t>(c.s + 1), static_cast<int16_t>(c.s + 1), 0);
+  ShowWindowStatus(static_cast<int16_t>(c.left), static_cast<int16_t>(c.top),
+                   static_cast<int16_t>(c.span + 1), static_cast<int16_t>(c.span + 1), 0);
 }
 
 // Enter or a left click: the candidate becomes the working window when it is at least
 // 8 pixels across and the stack has room for the window it replaces.
 bool Accept(const Candidate& c) {
-  if (c.s < 7 || PushWindow() == 0) return false;
-  WorkWindow = Rect{static_cast<int16_t>(c.h), static_cast<int16_t>(c.g),
-                    static_cast<int16_t>(c.h + c.s), static_cast<int16_t>(c.g + c.s)};
+  if (c.span < 7 || PushWindow() == 0) return false;
+  WorkWindow = Rect{static_cast<int16_t>(c.left), static_cast<int16_t>(c.top),
+                    static_cast<int16_t>(c.left + c.span), static_cast<int16_t>(c.top + c.span)};
   RedrawWorkWindow();
   return true;
 }
 
 void Move(Candidate& c, int dx, int dy) {
-  c.h += dx;
-  c.g += dy;
+  c.left += dx;
+  c.top += dy;
 }
 
 // Mouse motion of a pass without input: moves the candidate, or grows and shrinks it about
@@ -110,15 +117,15 @@ void Move(Candidate& c, int dx, int dy) {
 void ApplyMotion(Selection& sel) {
   Candidate& c = sel.candidate;
   if (sel.resizing) {
-    int u = MouseDX + MouseDY;
-    int previous = c.s;
-    c.s += 2 * u;
-    if (c.s < 3) {
-      c.s = 3;
-      u = -((previous - 3) / 2);
+    int growth = MouseDX + MouseDY;  // on each side
+    int previous = c.span;
+    c.span += 2 * growth;
+    if (c.span < 3) {
+      c.span = 3;
+      growth = -((previous - 3) / 2);
     }
-    c.h -= u;
-    c.g -= u;
+    c.left -= growth;
+    c.top -= growth;
   } else {
     Move(c, MouseDX, MouseDY);
   }
@@ -132,9 +139,11 @@ bool MoveByKey(Candidate& c, int key) {
     int key, dx, dy;
   };
   static constexpr KeyMove kMoves[] = {
-      {72, 0, -1}, {80, 0, 1},  {75, -1, 0}, {77, 1, 0},  {71, -1, -1}, {73, 1, -1},
-      {79, -1, 1}, {81, 1, 1},  {56, 0, -8}, {50, 0, 8},  {52, -8, 0},  {54, 8, 0},
-      {55, -8, -8}, {57, 8, -8}, {49, -8, 8}, {51, 8, 8}, {53, 0, 8},
+      {kScanUp, 0, -1},    {kScanDown, 0, 1},  {kScanLeft, -1, 0}, {kScanRight, 1, 0},
+      {kScanHome, -1, -1}, {kScanPgUp, 1, -1}, {kScanEnd, -1, 1},  {kScanPgDn, 1, 1},
+      {'8', 0, -8},        {'2', 0, 8},        {'4', -8, 0},       {'6', 8, 0},
+      {'7', -8, -8},       {'9', 8, -8},       {'1', -8, 8},       {'3', 8, 8},
+      {'5', 0, 8},
   };
   for (const KeyMove& m : kMoves) {
     if (m.key != key) continue;
@@ -146,45 +155,46 @@ bool MoveByKey(Candidate& c, int key) {
 
 void RunSelection(Candidate start);
 
-Step Act(Selection& sel, int c) {
-  Candidate& cand = sel.candidate;
-  switch (c) {
-    case 1:
-    case 13:
-      return Accept(cand) ? Step::End : Step::Continue;
-    case 82:
-      if (!Accept(cand)) return Step::Continue;
+Step Act(Selection& sel, int key) {
+  Candidate& candidate = sel.candidate;
+  switch (key) {
+    case kLeftButton:
+    case kEnterKey:
+      return Accept(candidate) ? Step::End : Step::Continue;
+    case kScanInsert:
+      if (!Accept(candidate)) return Step::Continue;
       SelectWorkWindow(1);
       return Step::End;
-    case 2:
-    case 27:
+    case kRightButton:
+    case kEscKey:
       EraseFrame(sel);
       return Step::End;
-    case 3:
-    case 83:
+    case kBothButtons:
+    case kScanDelete:
       return SelectWorkWindow(-1) != 0 ? Step::End : Step::Continue;
-    case 8:
+    case kBackspaceKey:
       WorkWindow = kWholeFrame;
       SelectWorkWindow(0);
       RedrawWorkWindow();
       return Step::End;
-    case 4:
-    case 32:
+    case kMiddleButton:
+    case kSpaceKey:
       sel.resizing = !sel.resizing;
       return Step::Continue;
-    case 43:
-    case 116:
-      cand = {cand.h - 1, cand.g - 1, cand.s + 2};
+    case '+':
+    case kScanCtrlRight:
+      candidate = {candidate.left - 1, candidate.top - 1, candidate.span + 2};
       return Step::Continue;
-    case 45:
-    case 115:
-      if (cand.s > 4) cand = {cand.h + 1, cand.g + 1, cand.s - 2};
+    case '-':
+    case kScanCtrlLeft:
+      if (candidate.span > 4)
+        candidate = {candidate.left + 1, candidate.top + 1, candidate.span - 2};
       return Step::Continue;
-    case 59:
-      ShowHelp(33);
+    case kScanF1:
+      ShowHelp(kWorkWindowHelp);
       return Step::Continue;
     default:
-      MoveByKey(cand, c);
+      MoveByKey(candidate, key);
       return Step::Continue;
   }
 }
@@ -197,47 +207,60 @@ void RunSelection(Candidate start) {
   for (;;) {
     KeepInside(sel.candidate);
     ShowCandidate(sel);
-    int c = PollMouse(0);
-    if (kbhit()) c = getch();
-    c &= 0xFF;
-    if (Act(sel, c) == Step::End) return;
-    if (c == 0) ApplyMotion(sel);
+    int key = PollMouse(0);
+    if (kbhit()) key = getch();
+    key &= 0xFF;
+    if (Act(sel, key) == Step::End) return;
+    if (key == 0) ApplyMotion(sel);
   }
 }
 
-// Status panel numbers as last drawn; `known` is false after a full redraw.
+// The status panel's fields: a label that ends where its number starts, the number's column
+// from the panel's left edge, and its text row. The numbers as last drawn are kept; `known` is
+// false after a full redraw.
 struct StatusField {
-  int16_t x, row;  // row 1 or 3 in character heights
+  const char* label;
+  int16_t column, row;
   int16_t value;
   bool known;
 };
-StatusField StatusFields[4] = {
-    {528, 1, 0, false}, {520, 3, 0, false}, {606, 1, 0, false}, {606, 3, 0, false}};
+StatusField StatusFields[4] = {{"Left:", 48, 1, 0, false},
+                               {"Top:", 40, 3, 0, false},
+                               {"Width:", 126, 1, 0, false},
+                               {"Height:", 126, 3, 0, false}};
+constexpr int kStatusDigits = 3;
+
+int16_t FieldX(const StatusField& field) {
+  return static_cast<int16_t>(StatusPanel.left + field.column);
+}
+
+int16_t FieldY(const StatusField& field) {
+  return static_cast<int16_t>(StatusPanel.top + field.row * CharHeight);
+}
 
 void DrawStatusNumber(StatusField& field, int16_t value) {
   if (field.known && field.value == value) return;
   field.value = value;
   field.known = true;
-  int y = field.row * CharHeight;
+  const int16_t x = FieldX(field), y = FieldY(field);
   setfillstyle(SOLID_FILL, FaceColor);
-  bar(field.x, y, field.x + 23, y + CharHeight - 1);
+  bar(x, y, x + kStatusDigits * CharWidth - 1, y + CharHeight - 1);
   char text[8];
   std::snprintf(text, sizeof text, "%i", value);
   setcolor(TextColor);
-  outtextxy(field.x, y, text);
+  outtextxy(x, y, text);
 }
 
 void DrawStatusPanel() {
-  for (StatusField& field : StatusFields) field.known = false;
-  int h = CharHeight;
+  const Rect& s = StatusPanel;
   setfillstyle(SOLID_FILL, FaceColor);
-  bar(482, 2, 637, 5 * h - 3);
-  Bevel(480, 0, 639, static_cast<int16_t>(5 * h - 1), LightColor, ShadowColor, 1);
+  bar(s.left + 2, s.top + 2, s.right - 2, s.bottom - 2);
+  Bevel(s.left, s.top, s.right, s.bottom, LightColor, ShadowColor, 1);
   setcolor(TextColor);
-  outtextxy(488, h, "Left:");
-  outtextxy(558, h, "Width:");
-  outtextxy(488, 3 * h, "Top:");
-  outtextxy(550, 3 * h, "Height:");
+  for (StatusField& field : StatusFields) {
+    field.known = false;
+    outtextxy(FieldX(field) - textwidth(field.label), FieldY(field), field.label);
+  }
 }
 
 }  // namespace
@@ -250,16 +273,17 @@ int16_t SelectWorkWindow(int16_t mode) {
       return 1;
     case 1: {
       if (w.right - w.left < 6 || w.bottom - w.top < 6) return 0;
-      int s = (w.right - w.left) / 2;
-      RunSelection(Candidate{w.left + s / 2, w.top + s / 2, s});
+      int span = (w.right - w.left) / 2;
+      RunSelection(Candidate{w.left + span / 2, w.top + span / 2, span});
       return 1;
     }
     case -1: {
       if (WindowStack.depth == 0) return 0;
-      Rect left = WorkWindow;
+      const Rect steppedOutOf = WorkWindow;
       PopWindow();
       RedrawWorkWindow();
-      RunSelection(Candidate{left.left, left.top, left.right - left.left});
+      RunSelection(Candidate{steppedOutOf.left, steppedOutOf.top,
+                             steppedOutOf.right - steppedOutOf.left});
       return 1;
     }
     default:
@@ -292,6 +316,14 @@ void DrawWorkWindowStatus() {
 void ShowWorkWindowStatus() {
   RedisplayPending = 8;
   DrawWorkWindowStatus();
+}
+
+int16_t ScreenColumnOf(int x) {
+  return ScaledOnto(x, WorkWindow.left, WorkWindow.right, ImageArea.left, ImageArea.right);
+}
+
+int16_t ScreenRowOf(int y) {
+  return ScaledOnto(y, WorkWindow.top, WorkWindow.bottom, ImageArea.top, ImageArea.bottom);
 }
 
 }  // namespace zu

@@ -23,5 +23,9 @@ void ShowWindowStatus(int16_t left, int16_t top, int16_t width, int16_t height, 
 void DrawWorkWindowStatus();
 // The loop's redraw after a change of window: RedisplayPending and the status panel in full.
 void ShowWorkWindowStatus();
+// The image-area column (row) that shows frame column x (row y) of the WorkWindow, rounded to
+// the nearest; x = right + 1 (y = bottom + 1) gives the column (row) past the picture's edge.
+int16_t ScreenColumnOf(int x);
+int16_t ScreenRowOf(int y);
 
 }  // namespace zu

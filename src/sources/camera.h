@@ -1,4 +1,5 @@
-// The camera: the probe for a capture device and the camera command.
+// The camera: the probe for a capture source, the camera command with its live view, and the
+// RGB grabber's capture routine.
 #pragma once
 
 #include <cstdint>
@@ -9,11 +10,15 @@ namespace zu {
 extern int16_t CameraLive;
 // Non-zero when the RGB frame grabber is the capture source instead of the grey driver.
 extern int16_t RgbGrabber;
+// 0 plain view; 7 zoom view (an inset every frame, the picture every eighth). Kept for the run.
+extern int16_t LiveViewMode;
 
 using CaptureFunction = int16_t (*)(uint8_t* frame);
 extern CaptureFunction CaptureRoutine;
 
-int16_t ProbeCamera();  // non-zero when a capture device is usable
-void CameraCommand();
+int16_t ProbeCamera();    // non-zero when a capture source is usable; sets CaptureRoutine
+int16_t CameraCommand();  // the last capture's result, 0 when none was made
+int16_t GrabRgbFrame(uint8_t* frame);  // a capture routine over the RGB grabber; 0
+int16_t FramePeakLevel();  // 1 … 254: the middle of the most frequent band of three levels
 
 }  // namespace zu

@@ -11,7 +11,9 @@
 #include "platform/cp866.h"
 #include "platform/files.h"
 #include "shell/help.h"
-#include "sources/tiff.h"
+#include "sources/tiffmessages.h"
+#include "sources/tiffreader.h"
+#include "sources/tiffwriter.h"
 #include "ui/dialogs.h"
 #include "ui/fileselector.h"
 #include "ui/messagebox.h"
@@ -22,8 +24,6 @@ char SaveFileName[40] = "noname";
 
 namespace {
 
-constexpr int16_t kLoadHelp = 30;
-constexpr int16_t kOverwriteHelp = 48;
 constexpr int16_t kNoFileChosen = -5;
 constexpr int16_t kSelectorNoMemory = 1;
 constexpr int16_t kWriteAnswer = 0;
@@ -62,7 +62,7 @@ int16_t LoadCommand() {
 }
 
 void SaveCommand() {
-  HelpContext = -1;
+  HelpContext = kNoFieldHelp;
   if (InputText("Имя файла:"_cp, SaveFileName) != 0) return;
   AddExtension(SaveFileName);
   HelpContext = kOverwriteHelp;

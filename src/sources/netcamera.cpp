@@ -1,3 +1,4 @@
+// The network roles and the start and stop of the network camera service.
 #include "sources/netcamera.h"
 
 namespace zu {

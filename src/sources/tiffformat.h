@@ -45,6 +45,10 @@ inline void Put32(uint8_t* p, uint32_t v) {
   Put16(p + 2, static_cast<uint16_t>(v >> 16));
 }
 
+// The fixed header of a written file: one strip of `width` × `height` pixels of `bits` right
+// after it. Written by WriteTiff, and by the importer, whose files the reader must take alike.
+void FillHeader(uint8_t (&header)[kHeaderBytes], uint16_t width, uint16_t height, uint16_t bits);
+
 // One fread or fwrite that must move every byte.
 inline bool ReadAll(FILE* file, uint8_t* bytes, std::size_t count) {
   return std::fread(bytes, 1, count, file) == count;

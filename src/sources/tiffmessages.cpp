@@ -1,6 +1,7 @@
 // The messages of a failed TIFF read, shared by the load command and the start-up image argument.
+#include "sources/tiffmessages.h"
+
 #include "platform/cp866.h"
-#include "sources/loadsave.h"
 #include "ui/messagebox.h"
 
 namespace zu {

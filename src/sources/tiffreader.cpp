@@ -1,4 +1,6 @@
 // ReadTiff: little-endian, uncompressed, one sample of 8 or 1 bits, at most 512 × 512 pixels.
+#include "sources/tiffreader.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,9 +10,7 @@
 #include "platform/files.h"
 #include "pointops/binaryplane.h"
 #include "shell/workwindow.h"
-#include "sources/tiff.h"
 #include "sources/tiffformat.h"
-#include "ui/hostnames.h"
 
 namespace zu {
 
@@ -19,7 +19,7 @@ namespace {
 using namespace tiff;
 
 constexpr int kMaxStrips = 512;
-constexpr int16_t kCannotOpen = -1, kFileTooShort = -2, kNoMemory = -3, kOutsideSubset = -4;
+constexpr int16_t kCannotOpen = -1, kFileTooShort = -2, kNoMemory = -3;
 
 // The working tables: where each strip begins and how many image rows it holds.
 int64_t StripOffset[kMaxStrips];
@@ -200,9 +200,8 @@ int16_t ReadPixels(FILE* file) {
 }  // namespace
 
 int16_t ReadTiff(const char* path) {
-  FILE* file = OpenFile(path, "rb");
-  // A name that CP866 cannot show arrives with "?" for what it lacks.
-  if (file == nullptr) file = std::fopen(ExistingHostPath(path).c_str(), "rb");
+  // The file selector's choice: a name that CP866 cannot show arrives with "?" for what it lacks.
+  FILE* file = OpenExistingFile(path, "rb");
   if (file == nullptr) return kCannotOpen;
   const int16_t result = ReadPixels(file);
   std::fclose(file);

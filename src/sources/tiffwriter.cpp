@@ -1,5 +1,7 @@
 // WriteTiff: the WorkWindow as one strip behind a fixed 86-byte header, 8-bit, or 1-bit from
 // the BinaryPlane while one exists.
+#include "sources/tiffwriter.h"
+
 #include <sys/uio.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include "platform/files.h"
 #include "pointops/binaryplane.h"
 #include "shell/workwindow.h"
-#include "sources/tiff.h"
 #include "sources/tiffformat.h"
 
 namespace zu {
@@ -25,7 +26,10 @@ struct HeaderEntry {
   uint32_t value;
 };
 
-void FillHeader(uint8_t (&header)[kHeaderBytes], uint16_t width, uint16_t height, uint16_t bits) {
+}  // namespace
+
+void tiff::FillHeader(uint8_t (&header)[kHeaderBytes], uint16_t width, uint16_t height,
+                      uint16_t bits) {
   const HeaderEntry entries[] = {
       {kSubfileType, kShort, 1},     {kImageWidth, kShort, width},   {kImageLength, kShort, height},
       {kBitsPerSample, kShort, bits}, {kPhotometric, kShort, 1},     {kStripOffsets, kLong, kHeaderBytes},
@@ -34,26 +38,28 @@ void FillHeader(uint8_t (&header)[kHeaderBytes], uint16_t width, uint16_t height
   Put16(header + 2, 42);
   Put32(header + 4, 8);
   Put16(header + 8, std::size(entries));
-  uint8_t* e = header + 10;
+  uint8_t* place = header + 10;
   for (const HeaderEntry& entry : entries) {
-    Put16(e, entry.tag);
-    Put16(e + 2, entry.type);
-    Put32(e + 4, 1);
-    Put32(e + 8, entry.value);
-    e += kEntryBytes;
+    Put16(place, entry.tag);
+    Put16(place + 2, entry.type);
+    Put32(place + 4, 1);
+    Put32(place + 8, entry.value);
+    place += kEntryBytes;
   }
-  Put32(e, 0);  // no further directory
+  Put32(place, 0);  // no further directory
 }
+
+namespace {
 
 // `height` rows of `rowBytes` bytes, `stride` apart from `first`; the dial advances per row.
 bool WriteRows(FILE* file, uint8_t* first, int stride, int rowBytes, int height) {
   ProgressDial(0, height);
-  for (int r = 0; r < height; ++r) {
-    if (!WriteAll(file, first + r * stride, static_cast<std::size_t>(rowBytes))) {
+  for (int row = 0; row < height; ++row) {
+    if (!WriteAll(file, first + row * stride, static_cast<std::size_t>(rowBytes))) {
       ProgressDial(height, height);
       return false;
     }
-    ProgressDial(r + 1, height);
+    ProgressDial(row + 1, height);
   }
   return true;
 }

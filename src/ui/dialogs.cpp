@@ -1,12 +1,13 @@
+// AskChoice and InputText: a question or a prompt over the image area, the covered screen put back.
 #include "ui/dialogs.h"
 
-#include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/keycodes.h"
 #include "shell/imageframe.h"
+#include "ui/editline.h"
 #include "ui/floordiv.h"
 #include "ui/furniture.h"
 #include "ui/layout.h"
@@ -70,19 +71,9 @@ int16_t InputText(const char* prompt, char* text) {
                static_cast<int16_t>((r.right - r.left) / CharWidth - promptLength - 2));
 
   RestoreScreenRect(r, under);
-  if (result == 27) return -1;
+  if (result == kEscKey) return -1;
   std::strcpy(text, copy);
   return 0;
-}
-
-float InputFloat(const char* prompt, float value) {
-  char text[kInputCopy + 1];
-  std::snprintf(text, sizeof text, "%.4g", static_cast<double>(value));
-  InputText(prompt, text);
-  float typed;
-  // Infinities and NaNs are not numbers a setting can take; they keep the old value too.
-  if (std::sscanf(text, "%f", &typed) != 1 || !std::isfinite(typed)) return value;
-  return typed;
 }
 
 }  // namespace zu

@@ -1,4 +1,4 @@
-// Choice and input dialogs and the one-line field editor.
+// The choice and input dialogs.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +12,5 @@ int16_t AskChoice(const char* question, std::initializer_list<const char*> answe
 // 0 confirmed, -1 Esc. `text` must have room for the longest field the prompt leaves
 // (37 − prompt length characters and the terminator); longer texts are cut to 81 characters.
 int16_t InputText(const char* prompt, char* text);
-float InputFloat(const char* prompt, float value);
-// Returns 13, 27 or the scan code of an extended key the editor does not handle. `text` must
-// have room for `longest` characters and the terminator; the editor keeps at most 83.
-int16_t EditLine(int16_t x, int16_t y, int16_t* cursorWord, char* text, int16_t longest);
 
 }  // namespace zu

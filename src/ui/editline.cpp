@@ -1,11 +1,13 @@
-// EditLine: the one-line field editor of the input dialog, the parameter editor and the
-// file selector (declared in ui/dialogs.h).
+// EditLine: the cells of the field, the cursor, insert and overwrite, and the keys it hands back.
+#include "ui/editline.h"
+
 #include <cstring>
 
 #include "platform/graphics.h"
+#include "platform/keycodes.h"
+#include "platform/mouse.h"
 #include "shell/help.h"
 #include "shell/keys.h"
-#include "ui/dialogs.h"
 #include "ui/furniture.h"
 #include "ui/layout.h"
 
@@ -13,16 +15,11 @@ namespace zu {
 
 namespace {
 
-constexpr int kLineCopy = 83;  // characters the editor keeps of the caller's text
-
-enum : uint8_t {
-  kNothing = 1, kExtended = 0, kBackspace = 8, kEnter = 13, kEsc = 27, kRightButton = 2,
-  kF1 = 59, kHome = 71, kLeft = 75, kRight = 77, kEnd = 79, kInsert = 82, kDelete = 83,
-};
+constexpr uint8_t kNothing = 1;  // no key has this code here
 
 struct Field {
   int16_t x, y;
-  char text[kLineCopy + 1];
+  char text[kEditLineCapacity + 1];
   int length;
 };
 
@@ -63,85 +60,86 @@ void RemoveChar(Field& f, int i) {
   DrawTail(f, i, TextColor);
 }
 
-void ReplaceAll(Field& f, char c) {
+void ReplaceAll(Field& f, char typed) {
   DrawTail(f, 0, FaceColor);
-  f.text[0] = c;
+  f.text[0] = typed;
   f.text[1] = 0;
   f.length = 1;
   DrawTail(f, 0, TextColor);
 }
 
 // Returns false when the field is full and the character is ignored.
-bool EnterChar(Field& f, int p, char c, bool insert, int longest) {
-  if (f.length >= longest || f.length >= kLineCopy) return false;
-  DrawTail(f, p, FaceColor);
+bool EnterChar(Field& f, int cursor, char typed, bool insert, int longest) {
+  if (f.length >= longest || f.length >= kEditLineCapacity) return false;
+  DrawTail(f, cursor, FaceColor);
   if (insert)
-    std::memmove(f.text + p + 1, f.text + p, static_cast<std::size_t>(f.length - p + 1));
-  else if (p == f.length)
-    f.text[p + 1] = 0;
-  f.text[p] = c;
+    std::memmove(f.text + cursor + 1, f.text + cursor,
+                 static_cast<std::size_t>(f.length - cursor + 1));
+  else if (cursor == f.length)
+    f.text[cursor + 1] = 0;
+  f.text[cursor] = typed;
   f.length = static_cast<int>(std::strlen(f.text));
-  DrawTail(f, p, TextColor);
+  DrawTail(f, cursor, TextColor);
   return true;
 }
 
 uint8_t ReadFieldInput() {
-  uint8_t c = kNothing;
-  if (GetKey(1) != 0) c = static_cast<uint8_t>(GetKey(0));
-  if (const uint16_t click = PollMouse(0); click != 0) c = click == kRightButton ? kEsc : kEnter;
-  return c;
+  int16_t key = kNothing;
+  if (const uint16_t click = KeyThenClick(key); click != 0)
+    key = click == kRightButton ? kEscKey : kEnterKey;
+  return static_cast<uint8_t>(key);
 }
 
 }  // namespace
 
 int16_t EditLine(int16_t x, int16_t y, int16_t* cursorWord, char* text, int16_t longest) {
   Field f{x, y, {}, 0};
-  std::strncpy(f.text, text, kLineCopy);
+  std::strncpy(f.text, text, kEditLineCapacity);
   f.length = static_cast<int>(std::strlen(f.text));
   // -1: the cursor starts at the end and the first character typed replaces the whole text,
   // until the cursor is first moved.
   int word = *cursorWord;
-  int p = word >= 0 && word < f.length ? word : f.length;
+  int cursor = word >= 0 && word < f.length ? word : f.length;
   bool insert = true;
 
-  ClearCells(f, 0, p);
+  ClearCells(f, 0, cursor);
   DrawTail(f, 0, TextColor);
-  DrawCursor(f, p);
+  DrawCursor(f, cursor);
 
   // Enter and the keys the editor leaves to its caller hand the edited text back.
   auto finish = [&](int16_t key) {
-    PlainCell(f, p);
-    if (key != kEsc) {
+    PlainCell(f, cursor);
+    if (key != kEscKey) {
       std::strcpy(text, f.text);
-      if (word >= 0) *cursorWord = static_cast<int16_t>(p);
+      if (word >= 0) *cursorWord = static_cast<int16_t>(cursor);
     }
     return key;
   };
 
   for (;;) {
-    const uint8_t c = ReadFieldInput();
-    int target = p;
-    switch (c) {
+    const uint8_t key = ReadFieldInput();
+    int target = cursor;
+    switch (key) {
       case kNothing: break;
-      case kEnter:
-      case kEsc: return finish(c);
-      case kBackspace:
-        if (p > 0) {
-          RemoveChar(f, p - 1);
-          target = p - 1;
+      case kEnterKey:
+      case kEscKey: return finish(key);
+      case kBackspaceKey:
+        if (cursor > 0) {
+          RemoveChar(f, cursor - 1);
+          target = cursor - 1;
         }
         break;
-      case kExtended: {
+      case kExtendedPrefix: {
         const uint8_t scan = static_cast<uint8_t>(GetKey(0));
         switch (scan) {
-          case kF1: ShowHelp(HelpContext); break;
-          case kHome: target = 0; break;
-          case kEnd: target = f.length; break;
-          case kLeft: target = p - 1; break;
-          case kRight: target = p + 1; break;
-          case kInsert: insert = !insert; break;
-          case kDelete:
-            if (p < f.length) RemoveChar(f, p);
+          case kScanF1: ShowHelp(HelpContext); break;
+          case kScanHome: target = 0; break;
+          case kScanEnd: target = f.length; break;
+          case kScanLeft: target = cursor - 1; break;
+          case kScanRight: target = cursor + 1; break;
+          case kScanInsert: insert = !insert; break;
+          case kScanDelete:
+            if (cursor < f.length) RemoveChar(f, cursor);
             break;
           default: return finish(scan);
         }
@@ -149,19 +147,19 @@ int16_t EditLine(int16_t x, int16_t y, int16_t* cursorWord, char* text, int16_t 
       }
       default:
         if (word == -1 && f.length > 0) {
-          ReplaceAll(f, static_cast<char>(c));
-          word = p;
+          ReplaceAll(f, static_cast<char>(key));
+          word = cursor;
           target = 1;
-        } else if (EnterChar(f, p, static_cast<char>(c), insert, longest)) {
-          target = p + 1;
+        } else if (EnterChar(f, cursor, static_cast<char>(key), insert, longest)) {
+          target = cursor + 1;
         }
         break;
     }
-    if (target != p && target >= 0 && target <= f.length) {
+    if (target != cursor && target >= 0 && target <= f.length) {
       word = target;
-      PlainCell(f, p);
-      p = target;
-      DrawCursor(f, p);
+      PlainCell(f, cursor);
+      cursor = target;
+      DrawCursor(f, cursor);
     }
   }
 }

@@ -12,11 +12,12 @@
 #include "platform/cp866.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
+#include "platform/keycodes.h"
+#include "platform/mouse.h"
 #include "shell/help.h"
 #include "shell/keys.h"
-#include "ui/dialogs.h"
+#include "ui/editline.h"
 #include "ui/furniture.h"
-#include "ui/hostnames.h"
 #include "ui/layout.h"
 #include "ui/messagebox.h"
 #include "ui/selectorlist.h"
@@ -29,34 +30,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum : uint8_t {
-  kNothing = 0, kLeftButton = 1, kRightButton = 2, kEnter = 13, kEsc = 27, kF1 = 59,
-  kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80, kPgDn = 81,
-  kDelete = 83, kCtrlPgDn = 118, kCtrlPgUp = 132,
-};
-
-constexpr int16_t kSelectorHelp = 120;
-constexpr int16_t kPathLineHelp = 121;
-constexpr int16_t kMickeysPerRow = 20;
-constexpr int16_t kMickeysPerColumn = 32;
+constexpr uint8_t kNothing = 0;
 constexpr int kPageRows = 12;
-constexpr int kEditCapacity = 83;  // what the field editor keeps of a text
 
 enum class LoopEnd { kCancel, kChoose, kPathLine };
 
-// +1 or -1 when the motion sum has gone past `step` mickeys one way, which uses them up.
-int TakeMotion(int16_t& sum, int16_t step) {
-  const int direction = sum > step ? 1 : sum < -step ? -1 : 0;
-  sum = static_cast<int16_t>(sum - direction * step);
-  return direction;
-}
-
-int Selected(const SelectorView& v) { return v.top + v.cur; }
+int Selected(const SelectorView& v) { return v.top + v.highlight; }
 
 // One entry left or right, not past the ends of the row.
 int WithinRow(const SelectorView& v, int index, int step) {
-  const int column = index % v.g.columns + step;
-  return column >= 0 && column < v.g.columns ? index + step : index;
+  const int column = index % v.grid.columns + step;
+  return column >= 0 && column < v.grid.columns ? index + step : index;
 }
 
 std::string CurrentDirectoryLine() {
@@ -93,14 +77,14 @@ bool CopyResult(const std::string& path, char* result, int resultSize) {
 LoopEnd EditPathLine(const SelectorView& v, std::string& line) {
   HelpContext = kPathLineHelp;
   const PathParts parts = SplitPath(line);
-  const std::string start = line.size() <= static_cast<std::size_t>(v.g.pathLength)
+  const std::string start = line.size() <= static_cast<std::size_t>(v.grid.pathLength)
                                 ? line
                                 : parts.name + parts.ext;
-  char text[kEditCapacity + 1] = {};
-  std::strncpy(text, start.c_str(), kEditCapacity);
-  ClearPathLine(v.g);
+  char text[kEditLineCapacity + 1] = {};
+  std::strncpy(text, start.c_str(), kEditLineCapacity);
+  ClearPathLine(v.grid);
   int16_t cursorWord = -1;
-  if (EditLine(v.g.pathX, v.g.pathY, &cursorWord, text, v.g.pathLength) == kEsc)
+  if (EditLine(v.grid.pathX, v.grid.pathY, &cursorWord, text, v.grid.pathLength) == kEscKey)
     return LoopEnd::kCancel;
   line = text;
   return LoopEnd::kPathLine;
@@ -113,43 +97,43 @@ void DeleteHighlighted(const SelectorView& v) {
 }
 
 LoopEnd RunKeyLoop(SelectorView& v, std::string& line) {
-  const int columns = v.g.columns;
+  const int columns = v.grid.columns;
   bool prefixRead = false;  // the last key byte taken was the 0 before a scan code
   for (;;) {
-    uint8_t c = static_cast<uint8_t>(PollMouse(0));
+    bool keyTaken = false;
+    const uint8_t key = static_cast<uint8_t>(ClickOrKey(&keyTaken));
     int target = Selected(v);
     target += TakeMotion(MouseDY, kMickeysPerRow) * columns;
     if (const int step = TakeMotion(MouseDX, kMickeysPerColumn)) target = WithinRow(v, target, step);
     bool scanCode = false;
-    if (GetKey(1) != 0) {
-      c = static_cast<uint8_t>(GetKey(0));
+    if (keyTaken) {
       scanCode = prefixRead;
-      prefixRead = c == 0;
+      prefixRead = key == kExtendedPrefix;
     }
-    if (NothingToChoose(*v.list) && c != kEsc) return EditPathLine(v, line);
-    switch (c) {
+    if (NothingToChoose(*v.list) && key != kEscKey) return EditPathLine(v, line);
+    switch (key) {
       case kNothing: break;
       case kLeftButton:
-      case kEnter:
+      case kEnterKey:
         // Motion read in this same poll has moved the highlight before the choice.
         MoveHighlight(v, target);
         return LoopEnd::kChoose;
       case kRightButton:
-      case kEsc: return LoopEnd::kCancel;
-      case kF1: ShowHelp(kSelectorHelp); break;
-      case kUp: target -= columns; break;
-      case kDown: target += columns; break;
-      case kLeft: target = WithinRow(v, target, -1); break;
-      case kRight: target = WithinRow(v, target, 1); break;
-      case kHome: target -= target % columns; break;
-      case kEnd: target += columns - 1 - target % columns; break;
-      case kPgUp: target -= kPageRows * columns; break;
-      case kPgDn: target += kPageRows * columns; break;
-      case kCtrlPgDn: target = v.list->count - 1; break;
-      case kCtrlPgUp:
+      case kEscKey: return LoopEnd::kCancel;
+      case kScanF1: ShowHelp(kSelectorHelp); break;
+      case kScanUp: target -= columns; break;
+      case kScanDown: target += columns; break;
+      case kScanLeft: target = WithinRow(v, target, -1); break;
+      case kScanRight: target = WithinRow(v, target, 1); break;
+      case kScanHome: target -= target % columns; break;
+      case kScanEnd: target += columns - 1 - target % columns; break;
+      case kScanPgUp: target -= kPageRows * columns; break;
+      case kScanPgDn: target += kPageRows * columns; break;
+      case kScanCtrlPgDn: target = v.list->count - 1; break;
+      case kScanCtrlPgUp:
         line = "../";
         return LoopEnd::kPathLine;
-      case kDelete:
+      case kScanDelete:
         // Only the Delete key itself: a typed capital S must not destroy a file.
         if (!scanCode) return EditPathLine(v, line);
         MoveHighlight(v, target);
@@ -214,14 +198,14 @@ int16_t FileSelector(const char* pattern, char* result, int resultSize) {
   if (!AllocEntryList(list)) return 1;
   std::error_code ec;
   const fs::path start = fs::current_path(ec);
-  const Rect& s = SelectorRect;
+  const Rect& box = SelectorRect;
   const int16_t parked = static_cast<int16_t>(getmaxy() + 1);
-  MoveScreenRect(s.left, s.top, s.right, s.bottom, s.left, parked);
+  MoveScreenRect(box.left, box.top, box.right, box.bottom, box.left, parked);
 
   const int16_t outcome = Browse(pattern, result, resultSize, list);
 
-  MoveScreenRect(s.left, parked, s.right, static_cast<int16_t>(parked + s.bottom - s.top), s.left,
-                 s.top);
+  MoveScreenRect(box.left, parked, box.right, static_cast<int16_t>(parked + box.bottom - box.top),
+                 box.left, box.top);
   FreeEntryList(list);
   fs::current_path(start, ec);
   return outcome;

@@ -1,8 +1,10 @@
+// Bevels, panels, the row-by-row screen move, the dialog face, the plain pen and saved rectangles.
 #include "ui/furniture.h"
 
 #include <cstdint>
 
 #include "platform/farheap.h"
+#include "shell/imageframe.h"
 #include "ui/layout.h"
 
 namespace zu {
@@ -11,7 +13,7 @@ void Bevel(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t lit, int16_t 
            int16_t outline) {
   if (outline != 0) {
     // The black outline leaves the corner pixels alone, which rounds the box off a little.
-    setcolor(0);
+    setcolor(kBlack);
     line(x1 + 1, y1, x2 - 1, y1);
     line(x1 + 1, y2, x2 - 1, y2);
     line(x1, y1 + 1, x1, y2 - 1);

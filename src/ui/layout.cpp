@@ -1,3 +1,4 @@
+// The colour roles, the font metrics and the layout rectangles, placed once by InitLayout.
 #include "ui/layout.h"
 
 #include "shell/keys.h"

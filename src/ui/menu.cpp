@@ -1,9 +1,12 @@
+// Menu: the boxes, the highlight moved by keys and mouse motion, the press animation, the choice.
 #include "ui/menu.h"
 
 #include <cstdint>
 
 #include "platform/clock.h"
 #include "platform/graphics.h"
+#include "platform/keycodes.h"
+#include "platform/mouse.h"
 #include "shell/help.h"
 #include "shell/imageframe.h"
 #include "shell/keys.h"
@@ -15,16 +18,6 @@
 namespace zu {
 
 namespace {
-
-enum : uint8_t {
-  kLeftButton = 1, kRightButton = 2, kMiddleButton = 4,
-  kEnter = 13, kEsc = 27, kF1 = 59, kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77,
-  kEnd = 79, kDown = 80, kPgDn = 81, kInsert = 82, kDelete = 83,
-};
-
-// Motion beyond these many mickeys counts as one arrow key.
-constexpr int16_t kMickeysPerColumn = 32;
-constexpr int16_t kMickeysPerRow = 20;
 
 struct MenuBox {
   int left, top, right, bottom;
@@ -91,26 +84,13 @@ void PressAnimation(const MenuState& m, int i) {
   delay(100);
 }
 
-// +1 or -1 when the motion sum has passed `step` mickeys one way (the step is used up), else 0.
-int MotionStep(int16_t& sum, int16_t step) {
-  if (sum > step) {
-    sum = static_cast<int16_t>(sum - step);
-    return 1;
-  }
-  if (sum < -step) {
-    sum = static_cast<int16_t>(sum + step);
-    return -1;
-  }
-  return 0;
-}
-
 // One poll of keyboard and mouse as a key code; 0 when nothing happened. Vertical motion wins
 // over horizontal, and motion over a key.
 uint8_t PollMenuInput() {
   uint8_t c = static_cast<uint8_t>(PollMouse(1));
   if (GetKey(1) != 0) c = static_cast<uint8_t>(GetKey(0));
-  if (const int dx = MotionStep(MouseDX, kMickeysPerColumn)) c = dx > 0 ? kRight : kLeft;
-  if (const int dy = MotionStep(MouseDY, kMickeysPerRow)) c = dy > 0 ? kDown : kUp;
+  if (const int dx = TakeMotion(MouseDX, kMickeysPerColumn)) c = dx > 0 ? kScanRight : kScanLeft;
+  if (const int dy = TakeMotion(MouseDY, kMickeysPerRow)) c = dy > 0 ? kScanDown : kScanUp;
   return c;
 }
 
@@ -144,7 +124,7 @@ int16_t Menu(int16_t x1, int16_t y1, int16_t x2, int16_t y2, MenuItem* items, in
 
   uint8_t c = 0;
   uint8_t leave = 0;  // the scan code of a key that leaves the menu
-  while (c != kEnter && c != kEsc && leave == 0) {
+  while (c != kEnterKey && c != kEscKey && leave == 0) {
     c = PollMenuInput();
     if (c == 0) {
       if (RedisplayPending != 0)
@@ -153,20 +133,20 @@ int16_t Menu(int16_t x1, int16_t y1, int16_t x2, int16_t y2, MenuItem* items, in
     }
     const int16_t before = highlight;
     switch (c) {
-      case kLeftButton: c = kEnter; break;
-      case kRightButton: c = kEsc; break;
+      case kLeftButton: c = kEnterKey; break;
+      case kRightButton: c = kEscKey; break;
       case kMiddleButton:
-      case kF1: ShowHelp(static_cast<int16_t>(HelpContext + highlight)); break;
-      case kHome:
-      case kPgUp: highlight = 0; break;
-      case kEnd:
-      case kPgDn: highlight = static_cast<int16_t>(count - 1); break;
-      case kUp: if (MoveOrLeave(m.vertical, highlight, -1)) leave = c; break;
-      case kDown: if (MoveOrLeave(m.vertical, highlight, 1)) leave = c; break;
-      case kLeft: if (MoveOrLeave(!m.vertical, highlight, -1)) leave = c; break;
-      case kRight: if (MoveOrLeave(!m.vertical, highlight, 1)) leave = c; break;
-      case kInsert:
-      case kDelete: leave = c; break;
+      case kScanF1: ShowHelp(static_cast<int16_t>(HelpContext + highlight)); break;
+      case kScanHome:
+      case kScanPgUp: highlight = 0; break;
+      case kScanEnd:
+      case kScanPgDn: highlight = static_cast<int16_t>(count - 1); break;
+      case kScanUp: if (MoveOrLeave(m.vertical, highlight, -1)) leave = c; break;
+      case kScanDown: if (MoveOrLeave(m.vertical, highlight, 1)) leave = c; break;
+      case kScanLeft: if (MoveOrLeave(!m.vertical, highlight, -1)) leave = c; break;
+      case kScanRight: if (MoveOrLeave(!m.vertical, highlight, 1)) leave = c; break;
+      case kScanInsert:
+      case kScanDelete: leave = c; break;
       default: break;
     }
     if (highlight < 0) highlight = 0;
@@ -182,7 +162,7 @@ int16_t Menu(int16_t x1, int16_t y1, int16_t x2, int16_t y2, MenuItem* items, in
     DrawText(m, highlight, TextColor);
     return static_cast<int16_t>(-leave);
   }
-  if (c == kEsc) {
+  if (c == kEscKey) {
     PollMouse(0);
     return -1;
   }

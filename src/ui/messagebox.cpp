@@ -1,3 +1,4 @@
+// The message box: the speaker sweep, the blinking text and the key that closes it.
 #include "ui/messagebox.h"
 
 #include <cstdint>
@@ -17,7 +18,7 @@ namespace zu {
 // full of machines, short enough not to annoy.
 static void SweepSpeaker() {
   for (int32_t n = 200; n >= 21; --n) {
-    const int32_t jitter = static_cast<int32_t>(rand()) * n / 32767;
+    const int32_t jitter = static_cast<int32_t>(DosRandom()) * n / 32767;
     sound(static_cast<unsigned>(n + jitter));
     delay(static_cast<unsigned>(4 * (40 / n)));
     sound(8000);

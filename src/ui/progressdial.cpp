@@ -1,3 +1,4 @@
+// The progress dial: a clock face whose hand sweeps a green sector as the work advances.
 #include "ui/progressdial.h"
 
 #include <array>
@@ -6,6 +7,7 @@
 #include <numbers>
 
 #include "platform/graphics.h"
+#include "shell/imageframe.h"
 #include "ui/furniture.h"
 #include "ui/layout.h"
 
@@ -17,7 +19,7 @@ int16_t DialStep = 0;
 namespace {
 
 constexpr int kSteps = 128;
-constexpr int kDialColor = 9;  // green
+constexpr int kDialColor = kGreen;
 
 // 32 + 21.5 · sin(2π i / 128), truncated: the x offset of the hand's end for step i; the y
 // offset is the entry a quarter turn earlier.

@@ -1,3 +1,4 @@
+// The file selector's entry list: reading the directory, sorting and the names as cells show them.
 #include "ui/selectorlist.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Splitting the file selector's path line and matching names against its patterns.
 #include "ui/selectorpath.h"
 
 namespace zu {

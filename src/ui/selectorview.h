@@ -20,9 +20,9 @@ struct SelectorGeometry {
 
 struct SelectorView {
   const EntryList* list;
-  SelectorGeometry g;
+  SelectorGeometry grid;
   int16_t top;  // first entry in view, a multiple of the columns
-  int16_t cur;  // the highlighted entry, counted from top
+  int16_t highlight;  // the highlighted entry, counted from top
 };
 
 SelectorGeometry MeasureSelector();
@@ -30,7 +30,7 @@ SelectorGeometry MeasureSelector();
 // entry 0 highlighted.
 void DrawSelector(SelectorView& v, const std::string& pathLine);
 // Clears the inside of the path line's frame.
-void ClearPathLine(const SelectorGeometry& g);
+void ClearPathLine(const SelectorGeometry& grid);
 // Moves the highlight to `target` (kept on an existing entry), scrolling by whole rows.
 void MoveHighlight(SelectorView& v, int target);
 

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "../sources/tiff_builder.h"
+#include "tiff_builder.h"
 #include "platform/graphics.h"
 #include "ui/layout.h"
 #include "zu_test.h"

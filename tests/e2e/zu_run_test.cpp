@@ -35,7 +35,8 @@ using ZuRun = PlatformTest;
 TEST_F(ZuRun, HelpExplainsEveryOption) {
   RunResult run = RunZu("--help");
   EXPECT_EQ(run.status, 0);
-  for (const char* option : {"--headless", "--script", "--screenshot", "--idle-ms", "--scale", "--help"})
+  for (const char* option : {"--headless", "--script", "--screenshot", "--idle-ms", "--scale",
+                             "--measurements", "--import", "--help"})
     EXPECT_TRUE(Contains(run.out, option)) << option;
 }
 

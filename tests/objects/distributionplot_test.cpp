@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "objects/statistics.h"
+#include "objects/distributionplot.h"
 #include "ui/layout.h"
 #include "zu_test.h"
 

@@ -3,9 +3,10 @@
 #include <functional>
 #include <numbers>
 
-#include "objects/objectbuffer.h"
+#include "objects/limits.h"
 #include "objects/objectdata.h"
 #include "objects/settings.h"
+#include "objects/settings_files.h"
 #include "objview_fixture.h"
 #include "shell/help.h"
 
@@ -130,7 +131,7 @@ TEST_F(LimitsTest, EditedLimitsAreSavedAndApplied) {
   ApplyLimits();
   ASSERT_EQ(AcceptedCount, 2);
   Type({"5", "Enter"});
-  EXPECT_EQ(RestrictObjects(), 1);
+  RestrictObjects();
   EXPECT_FALSE(InputPending());
   EXPECT_EQ(BorderMax, 5);
   EXPECT_EQ(ReadFile("zu.prx").substr(0, 12), "BorderMax 5\n");
@@ -143,7 +144,7 @@ TEST_F(LimitsTest, UnchangedLimitsAreNeitherSavedNorApplied) {
   AddTableObject(kGood);
   ObjectState[0] = kAcceptedMarked;  // a re-application would make it plainly accepted
   QueueKey("Esc");
-  EXPECT_EQ(RestrictObjects(), 1);
+  RestrictObjects();
   EXPECT_EQ(HelpContext, 80);
   EXPECT_EQ(ObjectState[0], kAcceptedMarked);
   EXPECT_FALSE(std::filesystem::exists("zu.prx"));

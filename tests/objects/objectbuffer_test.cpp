@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "objects/features.h"
+#include "objects/limits.h"
 #include "objects/objectbuffer.h"
 #include "objects/objectdata.h"
 #include "objects/settings.h"

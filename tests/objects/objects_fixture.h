@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "objects/contour.h"
 #include "objects/features.h"
+#include "objects/fill.h"
 #include "objects/objectdata.h"
 #include "objects/segment.h"
 #include "objects/settings.h"

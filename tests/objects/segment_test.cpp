@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "objects/features.h"
+#include "objects/fill.h"
 #include "objects/objectdata.h"
 #include "objects/segment.h"
 #include "objects/settings.h"

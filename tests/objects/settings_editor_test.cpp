@@ -1,5 +1,6 @@
 // The settings editor on the limits table.
 #include "objects/settings.h"
+#include "objects/settings_editor.h"
 #include "platform/farheap.h"
 #include "shell/help.h"
 #include "ui/layout.h"

@@ -6,6 +6,7 @@
 
 #include "objects/objectdata.h"
 #include "objects/settings.h"
+#include "objects/settings_files.h"
 #include "objects/statistics.h"
 #include "objview_fixture.h"
 #include "platform/farheap.h"

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "objects/objectbuffer.h"
 #include "objects/objectdata.h"
+#include "objects/objectview.h"
 #include "objects/settings.h"
+#include "objects/viewdrawing.h"
 #include "objview_fixture.h"
 #include "platform/farheap.h"
 #include "platform/graphics.h"

@@ -7,17 +7,18 @@ namespace zu::test {
 namespace {
 
 TEST(Random, FollowsTheClassicGenerator) {
-  // Without srand the generator starts from seed 1, as the old library did.
-  EXPECT_EQ(rand(), 346);
-  EXPECT_EQ(rand(), 130);
-  EXPECT_EQ(rand(), 10982);
-  srand(7);
-  std::vector<int> run = {rand(), rand(), rand()};
+  // Without a seed the generator starts from seed 1, as the old library did.
+  EXPECT_EQ(DosRandom(), 346);
+  EXPECT_EQ(DosRandom(), 130);
+  EXPECT_EQ(DosRandom(), 10982);
+  SeedDosRandom(7);
+  std::vector<int> run = {DosRandom(), DosRandom(), DosRandom()};
   EXPECT_EQ(run, (std::vector<int>{2424, 31604, 10557}));
-  srand(7);
-  EXPECT_EQ((std::vector<int>{rand(), rand(), rand()}), run);  // a seeded run repeats
+  SeedDosRandom(7);
+  // A seeded run repeats.
+  EXPECT_EQ((std::vector<int>{DosRandom(), DosRandom(), DosRandom()}), run);
   for (int i = 0; i < 10000; ++i) {
-    int r = rand();
+    int r = DosRandom();
     ASSERT_GE(r, 0);
     ASSERT_LE(r, 32767);
   }

@@ -80,11 +80,19 @@ TEST_F(Text, ReadingTextOffTheScreen) {
   EXPECT_EQ(TextAt(200, 4, 1, 1), "?");  // a diagonal is no glyph of the font
 }
 
+// No glyph has a pixel: no font has been loaded.
+bool NoGlyphs() {
+  for (int ch = 0; ch < 256; ++ch)
+    for (int row = 0; row < 8; ++row)
+      if (Glyph(static_cast<uint8_t>(ch))[row] != 0) return false;
+  return true;
+}
+
 TEST(Font, BadFontFilesAreClearErrors) {
   std::string error;
   EXPECT_FALSE(LoadFont("/nonexistent/font.psf.gz", error));
   EXPECT_NE(error.find("/nonexistent/font.psf.gz"), std::string::npos) << error;
-  EXPECT_FALSE(FontLoaded());
+  EXPECT_TRUE(NoGlyphs());
 
   std::string dir = ::testing::TempDir();
   struct Case {
@@ -108,7 +116,7 @@ TEST(Font, BadFontFilesAreClearErrors) {
   EXPECT_FALSE(LoadFont(dir, error));  // a directory is no damaged font
   EXPECT_NE(error.find(std::strerror(EISDIR)), std::string::npos) << error;
   EXPECT_FALSE(LoadFont("/usr/share/consolefonts/alt-8x16.psf.gz", error));
-  EXPECT_FALSE(FontLoaded());
+  EXPECT_TRUE(NoGlyphs());
 }
 
 TEST(Font, UncompressedAndVersionTwoFilesLoad) {

@@ -1,6 +1,6 @@
 // Background equalization: frame mean, correction map and its subtraction.
 #include "frame_fixture.h"
-#include "pointops/filters.h"
+#include "pointops/equalize.h"
 
 namespace zu {
 namespace {

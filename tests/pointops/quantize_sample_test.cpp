@@ -2,7 +2,8 @@
 #include <set>
 
 #include "frame_fixture.h"
-#include "pointops/transform.h"
+#include "pointops/quantize.h"
+#include "pointops/sample.h"
 
 namespace zu {
 namespace {

@@ -1,6 +1,6 @@
 // The impulse-suppressing filter over the working window.
 #include "frame_fixture.h"
-#include "pointops/filters.h"
+#include "pointops/suppress.h"
 
 namespace zu {
 namespace {

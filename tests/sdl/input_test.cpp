@@ -8,6 +8,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "shell/keys.h"
 #include "sdl_fixture.h"
 
 namespace zu::test {
@@ -66,6 +67,20 @@ TEST_F(InputTest, MotionCountsInMickeysAndButtonsAsBits) {
   }
   // A button held while the window loses focus would never see its release.
   PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  EXPECT_EQ(MouseDriverButtons(), 0);
+}
+
+// A quick click, its press and its release both arriving before the program looks again.
+TEST_F(InputTest, APressAndAReleaseBetweenTwoPollsAreOneClick) {
+  ResetMouse();
+  PushButton(SDL_BUTTON_LEFT, true);
+  PushButton(SDL_BUTTON_LEFT, false);
+  EXPECT_EQ(PollMouse(0), kLeftButton);
+  EXPECT_EQ(PollMouse(0), 0) << "one click, not two";
+
+  PushButton(SDL_BUTTON_RIGHT, true);
+  PushButton(SDL_BUTTON_RIGHT, false);
+  EXPECT_EQ(MouseDriverButtons(), kRightButton);
   EXPECT_EQ(MouseDriverButtons(), 0);
 }
 

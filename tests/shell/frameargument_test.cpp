@@ -14,10 +14,10 @@
 #include "shell/frameargument.h"
 #include "shell/imageframe.h"
 #include "shell/workwindow.h"
-#include "sources/loadsave.h"
-#include "sources/tiff.h"
-#include "ui/layout.h"
 #include "shell_helpers.h"
+#include "sources/tiffmessages.h"
+#include "sources/tiffwriter.h"
+#include "ui/layout.h"
 #include "zu_test.h"
 
 namespace zu {

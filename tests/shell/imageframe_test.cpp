@@ -10,7 +10,7 @@
 namespace zu::test {
 namespace {
 
-using ImageDisplay = PlatformTest;
+using ImageDisplay = ScreenTest;  // the picture goes into the layout's image area
 
 // Each grey level drawn with the palette index of the same number, so that the screen shows
 // the frame bytes themselves.

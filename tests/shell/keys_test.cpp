@@ -60,7 +60,8 @@ TEST_F(ScreenTest, ExtendedKeysArriveInTwoCallsAndPeekLeavesThemPending) {
 TEST_F(ScreenTest, OnlyTheLastKeyTypedAheadCounts) {
   // Typed while the program was busy: both wait in the console before GetKey looks.
   PushKeyByte('x');
-  PushExtendedKey(80);
+  PushKeyByte(0);
+  PushKeyByte(80);
   PushKeyByte('y');
   EXPECT_EQ(GetKey(0), 'y');
 }
@@ -136,7 +137,9 @@ TEST_F(ScreenTest, ArmingTwiceOnlyReArms) {
 }
 
 TEST_F(ScreenTest, AWaitingGetKeySwallowsTheArmingKey) {
-  PushExtendedKey(99);  // Ctrl+F6, waiting when GetKey is called
+  // Ctrl+F6, waiting when GetKey is called.
+  PushKeyByte(0);
+  PushKeyByte(99);
   QueueWait(10);
   QueueText("q");
   EXPECT_EQ(GetKey(0), 'q');

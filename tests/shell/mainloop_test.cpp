@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "camera_sources.h"
 #include "platform/cp866.h"
 #include "pointops/binaryplane.h"
 #include "shell/help.h"
 #include "shell/imageframe.h"
 #include "shell/mainloop.h"
-#include "shell/startup.h"
 #include "shell/workwindow.h"
 #include "sources/camera.h"
 #include "sources/netcamera.h"
@@ -108,6 +108,22 @@ TEST_F(MainLoopTest, LoadLeftWithoutAFileStillResetsForANewImage) {
   EXPECT_FALSE(test::InputPending());
   EXPECT_EQ(BinaryPlane, nullptr);
   EXPECT_EQ(WindowStack.depth, 0);
+  EXPECT_EQ(test::TextAt(606, 8, 3, TextColor), "512");
+}
+
+// "Камера" is a new image as a load is: the binary plane is given up before the shot, and
+// once the menu waits the picture of the shot is drawn plain, without the zoom view's inset.
+TEST_F(MainLoopTest, CameraShotIsShownWhenTheMenuWaits) {
+  test::UseGreyCamera(test::SolidSource(0xffffff));
+  ASSERT_EQ(ProbeCamera(), 1);
+  ASSERT_TRUE(AllocBinaryPlane());
+  CameraLive = 0;
+  LiveViewMode = 7;
+  test::QueueKeys({"Down", "Down", "Enter"});
+  RunUntilWaiting();
+  EXPECT_EQ(BinaryPlane, nullptr);
+  EXPECT_EQ(RedisplayPending, 0);
+  EXPECT_EQ(test::CountColor(0, 0, 479, 479, GreyLut[255]), 480 * 480);
   EXPECT_EQ(test::TextAt(606, 8, 3, TextColor), "512");
 }
 

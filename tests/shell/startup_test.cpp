@@ -13,6 +13,7 @@
 #include "platform/farheap.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless_backend.h"
+#include "shell/exitscreen.h"
 #include "shell/help.h"
 #include "shell/startup.h"
 #include "shell_helpers.h"

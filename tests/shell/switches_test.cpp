@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "camera_sources.h"
 #include "platform/cp866.h"
-#include "shell/startup.h"
 #include "shell/switches.h"
 #include "sources/camera.h"
 #include "sources/netcamera.h"
@@ -28,7 +28,16 @@ struct SwitchCase {
 };
 void PrintTo(const SwitchCase& c, std::ostream* out) { *out << c.name; }
 
-class SwitchTest : public test::ScreenTest, public testing::WithParamInterface<SwitchCase> {};
+// No capture source: ZU_CAMERA set but empty, whatever devices the machine has.
+class NoCameraTest : public test::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    test::UseGreyCamera("");
+  }
+};
+
+class SwitchTest : public NoCameraTest, public testing::WithParamInterface<SwitchCase> {};
 
 // None of these asks anything or shows a message: the test queues no input, so a dialog
 // would fail it.
@@ -75,11 +84,9 @@ TEST_F(SwitchTest, PathOfAFileIsNotASwitch) {
   EXPECT_EQ(CameraLive, 0);
 }
 
-using ServerSwitchTest = test::ScreenTest;
+using ServerSwitchTest = NoCameraTest;
 
 TEST_F(ServerSwitchTest, WithoutACameraSaysSoAndStaysServer) {
-  RgbGrabber = 0;
-  if (ProbeCamera() != 0) GTEST_SKIP() << "this machine has a capture device";
   test::LeaveTheNextDialogOnScreen(1);
   test::QueueKey("Enter");
   EXPECT_EQ(Read({"/NSC"}), 1);
@@ -89,33 +96,44 @@ TEST_F(ServerSwitchTest, WithoutACameraSaysSoAndStaysServer) {
   EXPECT_EQ(CameraLive, 0);
 }
 
-// With a capture device and no network switch the station asks whether it is the camera
-// server; Esc counts as "Нет". The RGB grabber always counts as a capture device.
+// With a capture source and no network switch the station asks once whether it is the camera
+// server; Esc counts as "Нет". The probe only looks: the source is not started.
 class CameraQuestionTest : public test::ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    RgbGrabber = 1;
-    if (ProbeCamera() == 0) GTEST_SKIP() << "the camera probe finds no capture device";
-    RgbGrabber = 0;
+    test::UseGreyCamera("videotestsrc");
   }
 };
 
 TEST_F(CameraQuestionTest, AskedOnceAndAnsweredYes) {
   test::LeaveTheNextDialogOnScreen(1);
   test::QueueKey("Enter");
-  Read({"/RGB"});
+  Read({});
   EXPECT_EQ(CameraMode, 2);
   EXPECT_FALSE(test::InputPending());
   EXPECT_EQ(test::TextAt(215, 251, 21, TextColor), "Сетевая камера здесь?");
 }
 
-TEST_F(CameraQuestionTest, EscMeansNo) {
+TEST_F(CameraQuestionTest, NoAndEscMeanNoNetworkRole) {
+  test::QueueKeys({"Right", "Enter"});
+  Read({});
+  EXPECT_EQ(CameraMode, 0);
+  EXPECT_FALSE(test::InputPending());
+
   test::QueueKey("Esc");
   Read({"/RGBC"});
   EXPECT_EQ(CameraMode, 0);
   EXPECT_EQ(NetWholeSession, 0);
   EXPECT_EQ(RgbGrabber, 1);
+}
+
+// The RGB grabber counts as a capture source without looking for it: the question is asked.
+TEST_F(ServerSwitchTest, TheRgbGrabberCountsAsASource) {
+  test::QueueKey("Enter");
+  Read({"/RGB"});
+  EXPECT_EQ(CameraMode, 2);
+  EXPECT_EQ(CaptureRoutine, GrabRgbFrame);
 }
 
 }  // namespace

@@ -13,7 +13,8 @@
 
 #include "shell/imageframe.h"
 #include "shell/workwindow.h"
-#include "sources/tiff.h"
+#include "sources/tiffreader.h"
+#include "sources/tiffwriter.h"
 #include "tiff_builder.h"
 #include "zu_test.h"
 

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "message_on_screen.h"
 #include "pointops/binaryplane.h"
 #include "shell/imageframe.h"
 #include "shell/workwindow.h"
 #include "sources/loadsave.h"
-#include "sources/tiff.h"
-#include "message_on_screen.h"
+#include "sources/tiffreader.h"
+#include "sources/tiffwriter.h"
 #include "tiff_builder.h"
 #include "zu_test.h"
 

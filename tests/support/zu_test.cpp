@@ -117,6 +117,18 @@ std::string ReadFile(const std::string& name) {
   return bytes.str();
 }
 
+std::vector<std::vector<std::string>> ReadCsv(const std::string& name) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream lines(ReadFile(name));
+  for (std::string line; std::getline(lines, line);) {
+    std::vector<std::string> fields;
+    std::istringstream cells(line);
+    for (std::string cell; std::getline(cells, cell, ',');) fields.push_back(cell);
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
 std::string ReadTerminal(int master) {
   std::string out;
   char buffer[4096];

@@ -68,6 +68,8 @@ std::vector<uint8_t> CopyRect(int left, int top, int right, int bottom);
 void FillFrame(uint8_t value);  // every byte of the ImageFrame
 void WriteFile(const std::string& name, const std::string& bytes);
 std::string ReadFile(const std::string& name);
+// A CSV file without quoted fields: its rows, each split at the commas.
+std::vector<std::vector<std::string>> ReadCsv(const std::string& name);
 // What the other end of a pseudo-terminal wrote, read until no writer is left: the terminal
 // driver may hand it over in any number of reads.
 std::string ReadTerminal(int master);

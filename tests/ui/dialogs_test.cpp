@@ -1,4 +1,5 @@
 #include "ui/dialogs.h"
+#include "ui/editline.h"
 
 #include <string>
 #include <vector>
@@ -249,25 +250,6 @@ TEST_F(ScreenTest, HelpKeyInAFieldShowsTheContextTopicAndEditingGoesOn) {
   EXPECT_EQ(EditLine(20, 400, &cursor, text, 7), 13);
   EXPECT_STREQ(text, "7");
   EXPECT_EQ(TextAt(303, 235, 4, LightColor), "Five");
-}
-
-TEST_F(ScreenTest, InputFloatReadsTheFieldBackWithFourDigits) {
-  struct Case {
-    std::vector<std::string> keys;
-    float result;
-  };
-  const Case cases[] = {
-      {{"Enter"}, 3.142f},
-      {{"Esc"}, 3.142f},  // the field still holds the formatted value
-      {{"2.5", "Enter"}, 2.5f},
-      {{"x", "Enter"}, 3.14159f},
-      {{"inf", "Enter"}, 3.14159f},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.keys.front());
-    Queue(c.keys);
-    EXPECT_EQ(InputFloat("Scale:", 3.14159f), c.result);
-  }
 }
 
 }  // namespace

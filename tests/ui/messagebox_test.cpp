@@ -85,9 +85,9 @@ TEST_F(ScreenTest, MessageBoxPutsBackWhatItCoveredAndLeavesAScanCodeWaiting) {
 
 TEST_F(ScreenTest, SpeakerSweepsDownWithJitterAndTwoClicksAStep) {
   std::vector<std::string> expected;
-  srand(7);
+  SeedDosRandom(7);
   for (int n = 200; n >= 21; --n) {
-    expected.push_back("tone " + std::to_string(n + rand() * n / 32767));
+    expected.push_back("tone " + std::to_string(n + DosRandom() * n / 32767));
     expected.push_back("delay " + std::to_string(n > 40 ? 0 : 4));
     expected.push_back("tone 8000");
     expected.push_back("tone 12000");
@@ -98,7 +98,7 @@ TEST_F(ScreenTest, SpeakerSweepsDownWithJitterAndTwoClicksAStep) {
 
   SpeakerLog log;
   SetBackend(&log);
-  srand(7);
+  SeedDosRandom(7);
   QueueKey("Enter");
   MessageBox("Params error");
   SetBackend(&log.inner);

@@ -1,3 +1,5 @@
+// The headless backend: the virtual clock, the script events delivered at poll points, the
+// end of a run whose input is used up.
 #include "platform/headless/headless_backend.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Shots: the visible screen and the palette into an 8-bit indexed PNG, written whole or not at all.
 #include "platform/headless/screenshot.h"
 
 #include <png.h>

@@ -1,3 +1,4 @@
+// The script's key names, button names and event lines, and the reading of a script file.
 #include "platform/headless/script.h"
 
 #include <cerrno>
@@ -6,6 +7,8 @@
 #include <fstream>
 
 #include "platform/cp866.h"
+#include "platform/keycodes.h"
+#include "platform/mouse.h"
 
 namespace zu::headless {
 
@@ -18,19 +21,25 @@ struct KeyName {
 };
 
 constexpr KeyName kKeys[] = {
-    {"Enter", 13, false},     {"Esc", 27, false},         {"Tab", 9, false},
-    {"Backspace", 8, false},  {"Space", 32, false},       {"Up", 72, true},
-    {"Down", 80, true},       {"Left", 75, true},         {"Right", 77, true},
-    {"Home", 71, true},       {"End", 79, true},          {"PgUp", 73, true},
-    {"PgDn", 81, true},       {"Ins", 82, true},          {"Del", 83, true},
-    {"F1", 59, true},         {"F2", 60, true},           {"F3", 61, true},
-    {"F4", 62, true},         {"F5", 63, true},           {"F6", 64, true},
-    {"F7", 65, true},         {"F8", 66, true},           {"F9", 67, true},
-    {"F10", 68, true},        {"Ctrl+F1", 94, true},      {"Ctrl+F2", 95, true},
-    {"Ctrl+F3", 96, true},    {"Ctrl+F4", 97, true},      {"Ctrl+F5", 98, true},
-    {"Ctrl+F6", 99, true},    {"Ctrl+F7", 100, true},     {"Ctrl+F8", 101, true},
-    {"Ctrl+F9", 102, true},   {"Ctrl+Left", 115, true},   {"Ctrl+Right", 116, true},
-    {"Ctrl+PgUp", 132, true}, {"Ctrl+PgDn", 118, true},
+    {"Enter", kEnterKey, false},        {"Esc", kEscKey, false},
+    {"Tab", kTabKey, false},            {"Backspace", kBackspaceKey, false},
+    {"Space", kSpaceKey, false},        {"Up", kScanUp, true},
+    {"Down", kScanDown, true},          {"Left", kScanLeft, true},
+    {"Right", kScanRight, true},        {"Home", kScanHome, true},
+    {"End", kScanEnd, true},            {"PgUp", kScanPgUp, true},
+    {"PgDn", kScanPgDn, true},          {"Ins", kScanInsert, true},
+    {"Del", kScanDelete, true},         {"F1", kScanF1, true},
+    {"F2", kScanF2, true},              {"F3", kScanF3, true},
+    {"F4", kScanF4, true},              {"F5", kScanF5, true},
+    {"F6", kScanF6, true},              {"F7", kScanF7, true},
+    {"F8", kScanF8, true},              {"F9", kScanF9, true},
+    {"F10", kScanF10, true},            {"Ctrl+F1", kScanCtrlF1, true},
+    {"Ctrl+F2", kScanCtrlF2, true},     {"Ctrl+F3", kScanCtrlF3, true},
+    {"Ctrl+F4", kScanCtrlF4, true},     {"Ctrl+F5", kScanCtrlF5, true},
+    {"Ctrl+F6", kScanCtrlF6, true},     {"Ctrl+F7", kScanCtrlF7, true},
+    {"Ctrl+F8", kScanCtrlF8, true},     {"Ctrl+F9", kScanCtrlF9, true},
+    {"Ctrl+Left", kScanCtrlLeft, true}, {"Ctrl+Right", kScanCtrlRight, true},
+    {"Ctrl+PgUp", kScanCtrlPgUp, true}, {"Ctrl+PgDn", kScanCtrlPgDn, true},
 };
 
 std::string_view Trim(std::string_view s) {
@@ -96,15 +105,19 @@ bool ParseButtons(std::string_view command, std::string_view rest,
 bool KeyNameBytes(std::string_view name, std::string& bytes) {
   for (const KeyName& key : kKeys) {
     if (name != key.name) continue;
-    bytes = key.extended ? std::string{'\0', static_cast<char>(key.code)}
-                         : std::string(1, static_cast<char>(key.code));
+    bytes = std::string(1, static_cast<char>(key.code));
+    if (key.extended) bytes.insert(bytes.begin(), static_cast<char>(kExtendedPrefix));
     return true;
   }
   return false;
 }
 
 int ButtonBits(std::string_view name) {
-  return name == "left" ? 1 : name == "right" ? 2 : name == "middle" ? 4 : name == "both" ? 3 : 0;
+  return name == "left"     ? kLeftButton
+         : name == "right"  ? kRightButton
+         : name == "middle" ? kMiddleButton
+         : name == "both"   ? kBothButtons
+                            : 0;
 }
 
 bool ParseScriptLine(std::string_view line, std::vector<ScriptEvent>& events, std::string& error) {

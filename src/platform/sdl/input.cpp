@@ -1,3 +1,4 @@
+// Window events to console key bytes and mouse driver input, and the mouse taken and let go.
 #include "platform/sdl/input.h"
 
 #include "platform/backend.h"
@@ -75,7 +76,7 @@ void HandleButton(const SDL_MouseButtonEvent& event) {
   if (!MouseCounts()) return;
   int bit = ButtonBit(event.button);
   mouse.buttons = event.state == SDL_PRESSED ? mouse.buttons | bit : mouse.buttons & ~bit;
-  SetMouseButtons(mouse.buttons);
+  SetMouseButtonsKeepingPresses(mouse.buttons);
 }
 
 void HandleWindowEvent(const SDL_WindowEvent& event) {

@@ -1,6 +1,8 @@
+// The table of the window's keys and the console bytes each gives, plain and with Ctrl.
 #include "platform/sdl/keymap.h"
 
 #include "platform/cp866.h"
+#include "platform/keycodes.h"
 
 namespace zu::sdl {
 
@@ -15,21 +17,41 @@ struct ExtendedKey {
 };
 
 constexpr ExtendedKey kExtendedKeys[] = {
-    {SDL_SCANCODE_F1, 59, 94},      {SDL_SCANCODE_F2, 60, 95},       {SDL_SCANCODE_F3, 61, 96},
-    {SDL_SCANCODE_F4, 62, 97},      {SDL_SCANCODE_F5, 63, 98},       {SDL_SCANCODE_F6, 64, 99},
-    {SDL_SCANCODE_F7, 65, 100},     {SDL_SCANCODE_F8, 66, 101},      {SDL_SCANCODE_F9, 67, 102},
-    {SDL_SCANCODE_F10, 68, 103},    {SDL_SCANCODE_HOME, 71, 119},    {SDL_SCANCODE_UP, 72, 0},
-    {SDL_SCANCODE_PAGEUP, 73, 132}, {SDL_SCANCODE_LEFT, 75, 115},    {SDL_SCANCODE_RIGHT, 77, 116},
-    {SDL_SCANCODE_END, 79, 117},    {SDL_SCANCODE_DOWN, 80, 0},      {SDL_SCANCODE_PAGEDOWN, 81, 118},
-    {SDL_SCANCODE_INSERT, 82, 0},   {SDL_SCANCODE_DELETE, 83, 0},
+    {SDL_SCANCODE_F1, kScanF1, kScanCtrlF1},
+    {SDL_SCANCODE_F2, kScanF2, kScanCtrlF2},
+    {SDL_SCANCODE_F3, kScanF3, kScanCtrlF3},
+    {SDL_SCANCODE_F4, kScanF4, kScanCtrlF4},
+    {SDL_SCANCODE_F5, kScanF5, kScanCtrlF5},
+    {SDL_SCANCODE_F6, kScanF6, kScanCtrlF6},
+    {SDL_SCANCODE_F7, kScanF7, kScanCtrlF7},
+    {SDL_SCANCODE_F8, kScanF8, kScanCtrlF8},
+    {SDL_SCANCODE_F9, kScanF9, kScanCtrlF9},
+    {SDL_SCANCODE_F10, kScanF10, kScanCtrlF10},
+    {SDL_SCANCODE_HOME, kScanHome, kScanCtrlHome},
+    {SDL_SCANCODE_UP, kScanUp, 0},
+    {SDL_SCANCODE_PAGEUP, kScanPgUp, kScanCtrlPgUp},
+    {SDL_SCANCODE_LEFT, kScanLeft, kScanCtrlLeft},
+    {SDL_SCANCODE_RIGHT, kScanRight, kScanCtrlRight},
+    {SDL_SCANCODE_END, kScanEnd, kScanCtrlEnd},
+    {SDL_SCANCODE_DOWN, kScanDown, 0},
+    {SDL_SCANCODE_PAGEDOWN, kScanPgDn, kScanCtrlPgDn},
+    {SDL_SCANCODE_INSERT, kScanInsert, 0},
+    {SDL_SCANCODE_DELETE, kScanDelete, 0},
 };
 
-// The keypad's cursor keys, which it is while Num Lock is off.
-constexpr ExtendedKey kKeypadKeys[] = {
-    {SDL_SCANCODE_KP_7, 71, 119},  {SDL_SCANCODE_KP_8, 72, 0},   {SDL_SCANCODE_KP_9, 73, 132},
-    {SDL_SCANCODE_KP_4, 75, 115},  {SDL_SCANCODE_KP_6, 77, 116}, {SDL_SCANCODE_KP_1, 79, 117},
-    {SDL_SCANCODE_KP_2, 80, 0},    {SDL_SCANCODE_KP_3, 81, 118}, {SDL_SCANCODE_KP_0, 82, 0},
-    {SDL_SCANCODE_KP_PERIOD, 83, 0},
+// The keypad's cursor keys, which it is while Num Lock is off: each gives what its named key
+// gives.
+struct KeypadKey {
+  SDL_Scancode scancode;
+  SDL_Scancode named;
+};
+
+constexpr KeypadKey kKeypadKeys[] = {
+    {SDL_SCANCODE_KP_7, SDL_SCANCODE_HOME},   {SDL_SCANCODE_KP_8, SDL_SCANCODE_UP},
+    {SDL_SCANCODE_KP_9, SDL_SCANCODE_PAGEUP}, {SDL_SCANCODE_KP_4, SDL_SCANCODE_LEFT},
+    {SDL_SCANCODE_KP_6, SDL_SCANCODE_RIGHT},  {SDL_SCANCODE_KP_1, SDL_SCANCODE_END},
+    {SDL_SCANCODE_KP_2, SDL_SCANCODE_DOWN},   {SDL_SCANCODE_KP_3, SDL_SCANCODE_PAGEDOWN},
+    {SDL_SCANCODE_KP_0, SDL_SCANCODE_INSERT}, {SDL_SCANCODE_KP_PERIOD, SDL_SCANCODE_DELETE},
 };
 
 struct CharacterKey {
@@ -39,17 +61,18 @@ struct CharacterKey {
 
 // Keys that give a control character; the printable ones, Space included, arrive as text.
 constexpr CharacterKey kCharacterKeys[] = {
-    {SDL_SCANCODE_RETURN, 13}, {SDL_SCANCODE_KP_ENTER, 13}, {SDL_SCANCODE_ESCAPE, 27},
-    {SDL_SCANCODE_BACKSPACE, 8}, {SDL_SCANCODE_TAB, 9},
+    {SDL_SCANCODE_RETURN, kEnterKey}, {SDL_SCANCODE_KP_ENTER, kEnterKey},
+    {SDL_SCANCODE_ESCAPE, kEscKey},   {SDL_SCANCODE_BACKSPACE, kBackspaceKey},
+    {SDL_SCANCODE_TAB, kTabKey},
 };
 
 KeyResult Character(uint8_t code) { return {KeyAction::Bytes, {code, 0}, 1}; }
 
-KeyResult Extended(uint8_t scan) { return {KeyAction::Bytes, {0, scan}, 2}; }
+KeyResult Extended(uint8_t scan) { return {KeyAction::Bytes, {kExtendedPrefix, scan}, 2}; }
 
-template <size_t N>
-const ExtendedKey* Find(const ExtendedKey (&table)[N], SDL_Scancode scancode) {
-  for (const ExtendedKey& key : table)
+template <typename Key, size_t N>
+const Key* Find(const Key (&table)[N], SDL_Scancode scancode) {
+  for (const Key& key : table)
     if (key.scancode == scancode) return &key;
   return nullptr;
 }
@@ -63,10 +86,12 @@ KeyResult TranslateKey(SDL_Scancode scancode, uint16_t modifiers) {
   if (alt && (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER))
     return {KeyAction::ToggleFullScreen};
   if (ctrl && scancode == SDL_SCANCODE_F10) return {KeyAction::ToggleMouseGrab};
-  for (const CharacterKey& key : kCharacterKeys)
-    if (key.scancode == scancode) return Character(key.code);
+  if (const CharacterKey* key = Find(kCharacterKeys, scancode)) return Character(key->code);
   const ExtendedKey* key = Find(kExtendedKeys, scancode);
-  if (key == nullptr && !numLock) key = Find(kKeypadKeys, scancode);
+  if (key == nullptr && !numLock) {
+    if (const KeypadKey* keypad = Find(kKeypadKeys, scancode))
+      key = Find(kExtendedKeys, keypad->named);
+  }
   if (key == nullptr) return {};
   return Extended(ctrl && key->ctrlScan != 0 ? key->ctrlScan : key->scan);
 }

@@ -1,3 +1,4 @@
+// The SDL backend: real time, waits that sleep instead of spinning, window and audio together.
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// The speaker's square wave: tone changes queued with their times and played by the audio callback.
 #include "platform/sdl/tone.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// The window, its renderer and texture, and the screen presented through the palette.
 #include "platform/sdl/window.h"
 
 #include <algorithm>

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "message_on_screen.h"
 #include "platform/farheap.h"
 #include "platform/graphics.h"
 #include "shell/help.h"
-#include "sources/tiff.h"
-#include "message_on_screen.h"
+#include "sources/tiffreader.h"
 #include "tiff_builder.h"
 #include "zu_test.h"
 

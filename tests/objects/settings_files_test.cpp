@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "objects/settings.h"
+#include "objects/settings_files.h"
 #include "zu_test.h"
 
 namespace zu {

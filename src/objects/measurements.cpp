@@ -1,0 +1,126 @@
+// The measurements file. Each object row holds what the object view shows of the object, in
+// the world units of the settings at the moment it was measured, and its centroid in pixels.
+// The rows of earlier images are kept here as they were stored, since the program keeps only
+// their buffer form; the last image's objects are written in every state, so that a student
+// sees which were rejected. The file is written beside itself and renamed over the old one: a
+// reader (a spreadsheet polling it) or a full disk never sees it half written.
+#include "objects/measurements.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "objects/features.h"
+#include "objects/objectdata.h"
+#include "objects/settings.h"
+
+namespace zu {
+
+namespace {
+
+struct MeasuredObject {
+  int image = 0, object = 0;
+  uint8_t state = 0;
+  float features[kFeatureCount] = {};
+  float pixelX = 0, pixelY = 0;
+};
+
+std::string FilePath;
+// The objects of the ObjectBuffer rows as they were stored, one per row.
+std::vector<MeasuredObject> StoredObjects;
+
+constexpr const char* kFeatureUnits[kFeatureCount] = {
+    "world", "world", "world^2", "world", "world", "1", "degrees", "world", "world",
+};
+
+MeasuredObject Measure(int16_t k) {
+  MeasuredObject m;
+  m.image = ImageCount;
+  m.object = k + 1;
+  m.state = ObjectState[k];
+  ViewFeatures(k, m.features);
+  m.pixelX = LastImageTable[0][k];
+  m.pixelY = LastImageTable[1][k];
+  return m;
+}
+
+const char* StateName(uint8_t state) {
+  switch (state) {
+    case kAccepted: return "accepted";
+    case kAcceptedBufferFull: return "no room";  // accepted, but the buffer was full
+    default: return "rejected";
+  }
+}
+
+// The shortest text that reads back as the same value, with a point whatever the locale.
+void AppendNumber(std::string& line, float value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  line += ',';
+  line.append(text, end);
+}
+
+std::string Header() {
+  std::string line = "image,object,state";
+  for (int f = 0; f < kFeatureCount; ++f)
+    line += std::string(",") + FeatureNames[f] + " [" + kFeatureUnits[f] + "]";
+  return line + ",X_pixel [pixel],Y_pixel [pixel]\n";
+}
+
+std::string Line(const MeasuredObject& m) {
+  std::string line =
+      std::to_string(m.image) + "," + std::to_string(m.object) + "," + StateName(m.state);
+  for (float value : m.features) AppendNumber(line, value);
+  AppendNumber(line, m.pixelX);
+  AppendNumber(line, m.pixelY);
+  return line + "\n";
+}
+
+// The stored rows of the last image follow the committed ones, in object order, as the
+// buffer update writes them.
+void RecordStoredObjects() {
+  if (StoredObjects.size() < static_cast<size_t>(ObjectBufferRows))
+    StoredObjects.resize(static_cast<size_t>(ObjectBufferRows));
+  int row = CommittedCount;
+  for (int16_t k = 0; k < FoundCount; ++k)
+    if (ObjectState[k] == kAccepted && row < ObjectBufferRows) StoredObjects[row++] = Measure(k);
+}
+
+std::string Contents() {
+  std::string text = Header();
+  for (int row = 0; row < CommittedCount && row < ObjectBufferRows; ++row)
+    text += Line(StoredObjects[row]);
+  for (int16_t k = 0; k < FoundCount; ++k) text += Line(Measure(k));
+  return text;
+}
+
+bool WriteWhole(const std::string& path, const std::string& text) {
+  FILE* file = std::fopen(path.c_str(), "w");
+  if (file == nullptr) return false;
+  // On the disk before the rename, so that a crash leaves the old file or the new one.
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() &&
+                       std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+  return std::fclose(file) == 0 && written;
+}
+
+}  // namespace
+
+void KeepMeasurementsIn(const std::string& path) { FilePath = path; }
+
+void ObjectBufferChanged() {
+  if (FilePath.empty()) return;
+  RecordStoredObjects();
+  const std::string temporary = FilePath + ".tmp";
+  if (WriteWhole(temporary, Contents()) && std::rename(temporary.c_str(), FilePath.c_str()) == 0)
+    return;
+  const int error = errno;
+  std::remove(temporary.c_str());
+  std::fprintf(stderr, "zu: %s is left as it was: %s\n", FilePath.c_str(), std::strerror(error));
+}
+
+}  // namespace zu

@@ -1,0 +1,15 @@
+// The measurements file: a CSV copy of the object data, replaced whole whenever it changes.
+#pragma once
+
+#include <string>
+
+namespace zu {
+
+// From the command line: keep the file at this host path (UTF-8) equal to the object data.
+// An empty path keeps no file.
+void KeepMeasurementsIn(const std::string& path);
+
+// Called whenever the ObjectBuffer or the states of the last image's objects have changed.
+void ObjectBufferChanged();
+
+}  // namespace zu

@@ -1,0 +1,102 @@
+// The settings files: one "key value" line per table entry, read back by position.
+#include "objects/settings_files.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "objects/settings.h"
+#include "platform/cp866.h"
+#include "platform/files.h"
+#include "ui/messagebox.h"
+
+namespace zu {
+
+int16_t SettingCount(const SettingDescriptor* table) {
+  int16_t n = 0;
+  while (table[n].variable != nullptr) ++n;
+  return n;
+}
+
+void FormatSetting(const SettingDescriptor& entry, char* text) {
+  if (entry.kind != 0)
+    std::snprintf(text, kSettingTextSize, "%.4g", double(*static_cast<float*>(entry.variable)));
+  else
+    std::snprintf(text, kSettingTextSize, "%i", int(*static_cast<int16_t*>(entry.variable)));
+}
+
+void StoreSettingInteger(const SettingDescriptor& entry, long long value) {
+  // A number the 16-bit variable cannot hold would come back as some other number; keeping the
+  // current value is the only reading that does not invent a setting.
+  if (value >= INT16_MIN && value <= INT16_MAX)
+    *static_cast<int16_t*>(entry.variable) = static_cast<int16_t>(value);
+}
+
+void StoreSettingReal(const SettingDescriptor& entry, float value) {
+  // The C library reads "nan", "inf" and numbers beyond the 32-bit range (as infinities); none
+  // is a setting, and any of them would turn every measurement or limit test into nonsense.
+  if (std::isfinite(value)) *static_cast<float*>(entry.variable) = value;
+}
+
+namespace {
+
+// One key and its value. The key is skipped whatever its length (it is never compared), and a
+// value that does not convert leaves the variable alone: the next scan starts where this one
+// stopped, as the file format has always been read.
+void ReadEntry(FILE* file, const SettingDescriptor& entry) {
+  if (std::fscanf(file, "%*s") == EOF) return;
+  ScanSetting(entry, [file](const char* format, auto* value) {
+    return std::fscanf(file, format, value);
+  });
+}
+
+bool WriteEntries(FILE* file, const SettingDescriptor* table) {
+  for (const SettingDescriptor* entry = table; entry->variable != nullptr; ++entry) {
+    char text[kSettingTextSize];
+    FormatSetting(*entry, text);
+    std::fprintf(file, "%s %s\n", entry->key, text);
+  }
+  // On disk before the rename, so that a crash leaves either the old file or the whole new one.
+  return std::fflush(file) == 0 && fsync(fileno(file)) == 0 && !std::ferror(file);
+}
+
+// The new contents go to a file beside the old one and replace it only when complete: a full
+// disk or a failed write must never leave a truncated settings file behind.
+bool ReplaceFile(const char* name, const SettingDescriptor* table) {
+  std::string fresh = std::string(name) + ".tmp";
+  FILE* file = OpenFile(fresh.c_str(), "w");
+  if (file == nullptr) return false;
+  bool written = WriteEntries(file, table);
+  written = std::fclose(file) == 0 && written;
+  if (written && std::rename(HostPath(fresh.c_str()).c_str(), HostPath(name).c_str()) == 0)
+    return true;
+  RemoveFile(fresh.c_str());
+  return false;
+}
+
+}  // namespace
+
+int16_t ReadSettingsFile(SettingDescriptor* table) {
+  const char* name = table[SettingCount(table)].key;
+  FILE* file = OpenFile(name, "r");
+  if (file == nullptr) return 1;
+  for (const SettingDescriptor* entry = table; entry->variable != nullptr; ++entry)
+    ReadEntry(file, *entry);
+  if (std::fclose(file) != 0) {
+    MessageBox("Params error"_cp);
+    return 0;
+  }
+  return 1;
+}
+
+int16_t WriteSettingsFile(SettingDescriptor* table) {
+  if (!ReplaceFile(table[SettingCount(table)].key, table)) {
+    MessageBox("Write error"_cp);
+    return 0;
+  }
+  return 1;
+}
+
+}  // namespace zu

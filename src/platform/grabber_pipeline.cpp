@@ -1,0 +1,224 @@
+#include "platform/grabber_pipeline.h"
+
+#include <gst/app/gstappsink.h>
+#include <gst/gst.h>
+#include <gst/video/video.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "platform/grabber.h"
+#include "platform/grabber_source.h"
+
+namespace zu {
+
+namespace {
+
+// A camera may take a few seconds to deliver its first picture; after that a source that
+// stays silent this long has stopped.
+constexpr GstClockTime kFirstPictureWait = 10 * GST_SECOND;
+constexpr GstClockTime kNextPictureWait = 3 * GST_SECOND;
+// How often a wait for a picture looks at the pipeline's messages for an error.
+constexpr GstClockTime kErrorLookEvery = 20 * GST_MSECOND;
+constexpr const char* kInputName = "zu_input";
+constexpr const char* kCarriedName = "zu_carried";
+
+struct Pipeline {
+  const char* sourceVariable;
+  const char* format;  // of the pictures in the sink
+  bool grey;
+  enum class State { NotStarted, Running, Failed } state = State::NotStarted;
+  GstElement* pipeline = nullptr;
+  GstElement* sink = nullptr;
+  bool pictureSeen = false;
+  GstSample* sample = nullptr;  // the held picture
+  GstVideoFrame frame{};
+};
+
+Pipeline pipelines[] = {{"ZU_CAMERA", "GRAY8", true}, {"ZU_RGB_CAMERA", "BGR", false}};
+GrabberFaultReport pendingFault;
+
+Pipeline& PipelineOf(PictureFormat format) { return pipelines[static_cast<int>(format)]; }
+
+// The pictures are cropped and scaled in a format the source delivers: YUV, or RGB. A grey
+// source is taken to YUV with its levels as they are; videotestsrc, asked for grey, would
+// paint it in the video range.
+constexpr const char* kCarriedFormats =
+    "video/x-raw,format=(string){I420,YV12,NV12,NV21,YUY2,UYVY,YVYU,Y42B,Y444,"
+    "RGB,BGR,RGBx,BGRx,xRGB,xBGR,RGBA,BGRA,ARGB,ABGR}";
+
+// The centre square of the source's picture, scaled, never stretched.
+std::string SinkPart(const char* format) {
+  return std::string("videoconvert name=") + kInputName + " ! capsfilter name=" + kCarriedName +
+         " caps=\"" + kCarriedFormats + "\" ! aspectratiocrop aspect-ratio=1/1 ! videoscale ! "
+         "video/x-raw,width=512,height=512,pixel-aspect-ratio=1/1 ! videoconvert ! "
+         "video/x-raw,format=" + format + " ! appsink name=" + kGrabberSinkName +
+         " sync=false max-buffers=1";
+}
+
+std::string DescriptionOf(const Pipeline& p) {
+  return GrabberSourceDescription(p.sourceVariable) + " ! " + SinkPart(p.format);
+}
+
+bool PadVideoInfo(GstElement* bin, const char* element, const char* pad, GstVideoInfo& info) {
+  GstElement* named = gst_bin_get_by_name(GST_BIN(bin), element);
+  GstPad* found = named != nullptr ? gst_element_get_static_pad(named, pad) : nullptr;
+  GstCaps* caps = found != nullptr ? gst_pad_get_current_caps(found) : nullptr;
+  const bool known = caps != nullptr && gst_video_info_from_caps(&info, caps);
+  if (caps != nullptr) gst_caps_unref(caps);
+  if (found != nullptr) gst_object_unref(found);
+  if (named != nullptr) gst_object_unref(named);
+  return known;
+}
+
+// Grey taken from YUV keeps the source's range: videoconvert copies the luma as it is. Grey
+// from RGB is full-range luma already, and so is a grey source's own.
+bool InVideoRange(GstElement* pipeline) {
+  GstVideoInfo source, carried;
+  if (!PadVideoInfo(pipeline, kInputName, "sink", source) || GST_VIDEO_INFO_IS_GRAY(&source))
+    return false;
+  return PadVideoInfo(pipeline, kCarriedName, "src", carried) && GST_VIDEO_INFO_IS_YUV(&carried) &&
+         carried.colorimetry.range == GST_VIDEO_COLOR_RANGE_16_235;
+}
+
+void Release(Pipeline& p) {
+  if (p.sample == nullptr) return;
+  gst_video_frame_unmap(&p.frame);
+  gst_sample_unref(p.sample);
+  p.sample = nullptr;
+}
+
+void Stop(Pipeline& p) {
+  Release(p);
+  if (p.pipeline != nullptr) {
+    gst_element_set_state(p.pipeline, GST_STATE_NULL);
+    gst_object_unref(p.sink);
+    gst_object_unref(p.pipeline);
+  }
+  p.pipeline = p.sink = nullptr;
+}
+
+// Streaming threads must be gone before the process takes its libraries down.
+void StopAll() {
+  for (Pipeline& p : pipelines) Stop(p);
+}
+
+void StopAllAtExit() {
+  static bool registered = false;
+  if (!registered) std::atexit(StopAll);
+  registered = true;
+}
+
+bool Fail(Pipeline& p, GrabberFault fault, std::string reason) {
+  pendingFault = {fault, std::move(reason)};
+  Stop(p);
+  p.state = Pipeline::State::Failed;
+  return false;
+}
+
+std::string TakeError(GError* error) {
+  std::string message = error->message;
+  g_error_free(error);
+  return message;
+}
+
+// The first error the pipeline posted, with the element that posted it; other messages are
+// dropped, so that nothing piles up on a bus nobody else reads.
+bool TakeBusError(Pipeline& p, std::string& reason) {
+  GstBus* bus = gst_element_get_bus(p.pipeline);
+  GstMessage* message = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR);
+  gst_object_unref(bus);
+  if (message == nullptr) return false;
+  GError* error = nullptr;
+  gchar* debug = nullptr;
+  gst_message_parse_error(message, &error, &debug);
+  reason = std::string(GST_OBJECT_NAME(GST_MESSAGE_SRC(message))) + ": " + TakeError(error);
+  // The debug text ends with the particulars (which file, which device) after the place in
+  // GStreamer's code that raised the error.
+  if (debug != nullptr) {
+    const char* particulars = std::strrchr(debug, '\n');
+    reason += std::string(" ") + (particulars != nullptr ? particulars + 1 : debug);
+    g_free(debug);
+  }
+  gst_message_unref(message);
+  return true;
+}
+
+bool Start(Pipeline& p) {
+  GError* error = nullptr;
+  if (!gst_init_check(nullptr, nullptr, &error)) return Fail(p, GrabberFault::Failed, TakeError(error));
+  const std::string description = DescriptionOf(p);
+  GstElement* built = gst_parse_launch(description.c_str(), &error);
+  if (error != nullptr) {
+    if (built != nullptr) gst_object_unref(built);
+    return Fail(p, GrabberFault::BadDescription, TakeError(error));
+  }
+  StopAllAtExit();
+  p.pipeline = built;
+  p.sink = gst_bin_get_by_name(GST_BIN(built), kGrabberSinkName);
+  const GstStateChangeReturn started = gst_element_set_state(built, GST_STATE_PLAYING);
+  std::string reason = "the pipeline does not start";
+  if (started == GST_STATE_CHANGE_FAILURE) {
+    TakeBusError(p, reason);
+    return Fail(p, GrabberFault::Failed, reason);
+  }
+  // A live camera goes on taking pictures while the program draws: the newest one counts.
+  // A file or a test source waits for the program instead, so that no picture is skipped.
+  if (started == GST_STATE_CHANGE_NO_PREROLL) g_object_set(p.sink, "drop", TRUE, nullptr);
+  p.state = Pipeline::State::Running;
+  return true;
+}
+
+bool Hold(Pipeline& p, GstSample* sample, HeldPicture& picture) {
+  GstVideoInfo info;
+  if (!gst_video_info_from_caps(&info, gst_sample_get_caps(sample)) ||
+      GST_VIDEO_INFO_WIDTH(&info) != kPictureSide || GST_VIDEO_INFO_HEIGHT(&info) != kPictureSide ||
+      !gst_video_frame_map(&p.frame, &info, gst_sample_get_buffer(sample), GST_MAP_READ)) {
+    gst_sample_unref(sample);
+    return Fail(p, GrabberFault::Failed, "the source's picture cannot be read");
+  }
+  p.sample = sample;
+  p.pictureSeen = true;
+  picture.pixels = static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&p.frame, 0));
+  picture.stride = GST_VIDEO_FRAME_PLANE_STRIDE(&p.frame, 0);
+  picture.videoRange = p.grey && InVideoRange(p.pipeline);
+  return true;
+}
+
+}  // namespace
+
+// A pipeline that has been started had a source; asking again would look through the video
+// devices for every frame.
+bool PipelineConfigured(PictureFormat format) {
+  const Pipeline& p = PipelineOf(format);
+  return p.state != Pipeline::State::NotStarted || !GrabberSourceDescription(p.sourceVariable).empty();
+}
+
+std::string PipelineDescription(PictureFormat format) { return DescriptionOf(PipelineOf(format)); }
+
+bool TakePicture(PictureFormat format, HeldPicture& picture) {
+  Pipeline& p = PipelineOf(format);
+  Release(p);
+  if (p.state == Pipeline::State::Failed) return false;
+  if (p.state == Pipeline::State::NotStarted && (!PipelineConfigured(format) || !Start(p)))
+    return false;
+  const GstClockTime wait = p.pictureSeen ? kNextPictureWait : kFirstPictureWait;
+  GstAppSink* sink = GST_APP_SINK(p.sink);
+  std::string reason;
+  for (GstClockTime waited = 0; waited < wait; waited += kErrorLookEvery) {
+    if (GstSample* sample = gst_app_sink_try_pull_sample(sink, kErrorLookEvery))
+      return Hold(p, sample, picture);
+    if (TakeBusError(p, reason)) return Fail(p, GrabberFault::Failed, reason);
+    if (gst_app_sink_is_eos(sink)) return Fail(p, GrabberFault::Ended, "the source has ended");
+  }
+  return Fail(p, GrabberFault::NoPicture,
+              "no picture in " + std::to_string(wait / GST_SECOND) + " seconds");
+}
+
+void ReleasePicture(PictureFormat format) { Release(PipelineOf(format)); }
+
+GrabberFaultReport TakeGrabberFault() { return std::exchange(pendingFault, {}); }
+
+}  // namespace zu

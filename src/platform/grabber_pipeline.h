@@ -1,0 +1,33 @@
+// The GStreamer pipelines behind the grabbers: one per picture format, started on first use
+// and kept, each delivering 512 × 512 pictures of the centre square of its source.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zu {
+
+inline constexpr int kPictureSide = 512;
+
+enum class PictureFormat { Grey, Bgr };
+
+// A picture taken from a pipeline: kPictureSide rows of pixels, row 0 at the top, `stride`
+// bytes apart, valid until it is released.
+struct HeldPicture {
+  const uint8_t* pixels = nullptr;
+  int stride = 0;
+  bool videoRange = false;  // grey levels 16 (black) … 235 (white), not 0 … 255
+};
+
+bool PipelineConfigured(PictureFormat format);
+// The whole pipeline as gst-launch writes it: the configured source, then the part that crops,
+// scales and converts into the appsink named kGrabberSinkName.
+inline constexpr const char* kGrabberSinkName = "zu_grab";
+std::string PipelineDescription(PictureFormat format);
+// Starts the pipeline when it has not run yet and waits (bounded) for its next picture. False
+// when there is none: no source is configured, or the source failed and left its fault to be
+// taken.
+bool TakePicture(PictureFormat format, HeldPicture& picture);
+void ReleasePicture(PictureFormat format);
+
+}  // namespace zu

@@ -1,0 +1,18 @@
+#include "sources/greypicture.h"
+
+#include <cstring>
+
+#include "shell/imageframe.h"
+#include "shell/workwindow.h"
+
+namespace zu {
+
+void PlaceGreyPicture(const GreyPicture& picture) {
+  for (int y = 0; y < picture.height; ++y)
+    std::memcpy(ImageFrame + kFrameSize * y, picture.pixels.data() + picture.width * y,
+                static_cast<size_t>(picture.width));
+  WorkWindow = {0, 0, static_cast<int16_t>(picture.width - 1),
+                static_cast<int16_t>(picture.height - 1)};
+}
+
+}  // namespace zu

@@ -1,0 +1,12 @@
+// ReadTiff: the TIFF subset read into the ImageFrame, or into the BinaryPlane for a 1-bit file.
+#pragma once
+
+#include <cstdint>
+
+namespace zu {
+
+inline constexpr int16_t kOutsideSubset = -4;  // ReadTiff: the file is not of the subset read
+
+int16_t ReadTiff(const char* path);  // > 0 the larger side; -1 open, -2 short, -3 memory, -4 format
+
+}  // namespace zu

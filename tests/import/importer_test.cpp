@@ -1,0 +1,206 @@
+// Photos of other formats made into files the program's own reader loads: upright, shrunk to
+// fit, grey as the RGB grabber makes it. The test images are made here with libvips.
+#include <sys/wait.h>
+#include <vips/vips.h>
+#include <zlib.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "import/importer.h"
+#include "platform/graphics.h"
+#include "shell/imageframe.h"
+#include "shell/workwindow.h"
+#include "sources/tiffreader.h"
+#include "ui/layout.h"
+#include "zu_test.h"
+
+namespace zu::test {
+namespace {
+
+using ImportTest = ScreenTest;
+using Rgb = std::array<int, 3>;
+
+// Stored quadrants: top left, top right, bottom left, bottom right.
+const Rgb kColours[4] = {{200, 30, 30}, {30, 200, 30}, {30, 30, 200}, {240, 240, 240}};
+
+int Formula(const Rgb& c) { return (306 * c[0] + 601 * c[1] + 117 * c[2] + 512) >> 10; }
+
+// An RGB image of four flat quadrants, 8 or 16 bits a sample (a 16-bit sample v · 257 + 100,
+// which scales back to v).
+VipsImage* Quadrants(int width, int height, bool sixteenBits) {
+  const int bytes = sixteenBits ? 2 : 1;
+  std::vector<uint8_t> data(size_t(width) * height * 3 * bytes);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      for (int b = 0; b < 3; ++b) {
+        const int v = kColours[(y >= height / 2) * 2 + (x >= width / 2)][b];
+        const size_t i = (size_t(y) * width + x) * 3 + b;
+        if (sixteenBits) {
+          const uint16_t wide = static_cast<uint16_t>(v * 257 + 100);
+          std::memcpy(&data[2 * i], &wide, 2);
+        } else {
+          data[i] = static_cast<uint8_t>(v);
+        }
+      }
+  VipsImage* image = vips_image_new_from_memory_copy(
+      data.data(), data.size(), width, height, 3,
+      sixteenBits ? VIPS_FORMAT_USHORT : VIPS_FORMAT_UCHAR);
+  image->Type = sixteenBits ? VIPS_INTERPRETATION_RGB16 : VIPS_INTERPRETATION_sRGB;
+  return image;
+}
+
+// The stored 8-bit values at a point of a file, read without turning it upright.
+Rgb StoredAt(const std::string& path, int x, int y) {
+  VipsImage* image = vips_image_new_from_file(path.c_str(), nullptr);
+  double* values = nullptr;
+  int count = 0;
+  Rgb rgb{};
+  if (image != nullptr && vips_getpoint(image, &values, &count, x, y, nullptr) == 0)
+    for (int b = 0; b < 3 && b < count; ++b) rgb[b] = int(values[b]);
+  g_free(values);
+  if (image != nullptr) g_object_unref(image);
+  return rgb;
+}
+
+struct Case {
+  const char* file;
+  int storedWidth, storedHeight;
+  std::function<int(VipsImage*, const char*)> save;
+  int width, height;             // as loaded
+  std::array<int, 4> shownFrom;  // the stored quadrant each loaded quadrant shows
+  bool sixteenBits = false;  // samples v · 257 + 100
+  bool lossy = false;  // the stored values are read back from the file
+  bool grey = false;   // saved as the red band alone
+};
+
+// The red band alone, black stored as the highest value ("min-is-white").
+int SaveMinIsWhiteGrey(VipsImage* image, const char* file) {
+  VipsImage* red = nullptr;
+  if (vips_extract_band(image, &red, 0, nullptr) != 0) return -1;
+  red->Type = VIPS_INTERPRETATION_B_W;
+  const int result = vips_tiffsave(red, file, "miniswhite", TRUE, nullptr);
+  g_object_unref(red);
+  return result;
+}
+
+TEST_F(ImportTest, PhotosBecomeUprightGreyFilesOfTheSubset) {
+  const Case cases[] = {
+      // EXIF orientation 6: the stored picture is shown turned a quarter clockwise.
+      {"rotated.jpg", 80, 40,
+       [](VipsImage* image, const char* file) {
+         vips_image_set_int(image, VIPS_META_ORIENTATION, 6);
+         return vips_jpegsave(image, file, "Q", 100, nullptr);
+       },
+       40, 80, {2, 0, 3, 1}, false, true},
+      {"deep.png", 60, 50,
+       [](VipsImage* image, const char* file) {
+         return vips_pngsave(image, file, "bitdepth", 16, nullptr);
+       },
+       60, 50, {0, 1, 2, 3}, true},
+      {"lzw.tif", 64, 64,
+       [](VipsImage* image, const char* file) {
+         return vips_tiffsave(image, file, "compression", VIPS_FOREIGN_TIFF_COMPRESSION_LZW,
+                              nullptr);
+       },
+       64, 64, {0, 1, 2, 3}},
+      {"large.png", 2000, 1000,
+       [](VipsImage* image, const char* file) { return vips_pngsave(image, file, nullptr); },
+       512, 256, {0, 1, 2, 3}},
+      {"lossless.webp", 48, 48,
+       [](VipsImage* image, const char* file) {
+         return vips_webpsave(image, file, "lossless", TRUE, nullptr);
+       },
+       48, 48, {0, 1, 2, 3}},
+      {"miniswhite.tif", 32, 600, SaveMinIsWhiteGrey, 27, 512, {0, 1, 2, 3}, false, false, true},
+  };
+  ASSERT_EQ(VIPS_INIT("zu-test"), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    VipsImage* image = Quadrants(c.storedWidth, c.storedHeight, c.sixteenBits);
+    ASSERT_EQ(c.save(image, c.file), 0) << vips_error_buffer();
+    g_object_unref(image);
+
+    ASSERT_EQ(import::ImportCommand(c.file, "out.tif"), 0);
+    FillFrame(7);
+    ASSERT_EQ(ReadTiff("out.tif"), std::max(c.width, c.height));
+    EXPECT_EQ(WorkWindow.right, c.width - 1);
+    EXPECT_EQ(WorkWindow.bottom, c.height - 1);
+    for (int q = 0; q < 4; ++q) {
+      const int x = c.width / 4 + (q % 2) * c.width / 2, y = c.height / 4 + (q / 2) * c.height / 2;
+      const int s = c.shownFrom[q];
+      const Rgb stored = c.lossy ? StoredAt(c.file, c.storedWidth / 4 + (s % 2) * c.storedWidth / 2,
+                                            c.storedHeight / 4 + (s / 2) * c.storedHeight / 2)
+                                 : kColours[s];
+      EXPECT_NEAR(ImageFrame[512 * y + x], c.grey ? stored[0] : Formula(stored), 1)
+          << "quadrant " << q;
+    }
+  }
+}
+
+// A PNG of one pixel whose header then claims 20000 × 20000: refused before decoding.
+void WriteHugePng(const char* file) {
+  VipsImage* image = vips_image_new_matrix(1, 1);
+  VipsImage* bytes = nullptr;
+  vips_cast(image, &bytes, VIPS_FORMAT_UCHAR, nullptr);
+  ASSERT_EQ(vips_pngsave(bytes, file, nullptr), 0);
+  g_object_unref(bytes);
+  g_object_unref(image);
+  std::string png = ReadFile(file);
+  for (int field : {16, 20})
+    for (int i = 0; i < 4; ++i) png[field + i] = static_cast<char>((20000u >> (24 - 8 * i)) & 0xFF);
+  const uint32_t crc = crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17);
+  for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<char>((crc >> (24 - 8 * i)) & 0xFF);
+  WriteFile(file, png);
+}
+
+TEST_F(ImportTest, WhatCannotBeImportedIsAClearErrorWithANonZeroStatus) {
+  ASSERT_EQ(VIPS_INIT("zu-test"), 0);
+  WriteFile("notes.txt", "Measured on Monday: three discs.\n");
+  WriteHugePng("huge.png");
+  const std::pair<const char*, const char*> cases[] = {
+      {"notes.txt", "zu: notes.txt is not an image of any format libvips decodes"},
+      {"missing.jpg", "zu: missing.jpg cannot be read: No such file or directory"},
+      {"huge.png", "zu: huge.png has 20000 × 20000 pixels, more than the 100000000 zu decodes"},
+  };
+  for (auto [file, says] : cases) {
+    const std::string command =
+        std::string(ZU_BINARY) + " --import " + file + " out.tif 2>stderr.txt </dev/null";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1) << file;
+    EXPECT_EQ(ReadFile("stderr.txt"), std::string(says) + "\n");
+    EXPECT_FALSE(std::filesystem::exists("out.tif")) << file;
+  }
+}
+
+// Named at start-up, a photo is converted in memory and loaded, and zu says so once.
+TEST_F(ImportTest, APhotoNamedAtStartUpIsConvertedAndLoaded) {
+  ASSERT_EQ(VIPS_INIT("zu-test"), 0);
+  VipsImage* image = Quadrants(700, 350, false);
+  ASSERT_EQ(vips_jpegsave(image, "photo.jpg", nullptr), 0);
+  g_object_unref(image);
+  WriteFile("look.zus", "shot start.png\nkey Esc\nkey Enter\n");
+  const std::string command = std::string(ZU_BINARY) +
+                              " --headless --script look.zus photo.jpg >stdout.txt "
+                              "2>stderr.txt </dev/null";
+  const int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 0);
+  EXPECT_EQ(ReadFile("stderr.txt"),
+            "zu: photo.jpg is not a TIFF file of the program's own kind: converted to 512 × 256 "
+            "grey levels and loaded\n");
+  PngImage shot = ReadPng("start.png");
+  ASSERT_EQ(shot.pixels.size(), 640u * 480u);
+  std::memcpy(SurfacePixels(), shot.pixels.data(), shot.pixels.size());
+  EXPECT_EQ(TextAt(606, 8, 3, TextColor), "512");
+  EXPECT_EQ(TextAt(606, 24, 3, TextColor), "256");
+}
+
+}  // namespace
+}  // namespace zu::test
