@@ -38,7 +38,7 @@ const type = (text) => ({ type: text });
 const shot = (name) => ({ shot: name });
 const pageKeyNames = {
   Enter: 'Enter', Esc: 'Escape', Up: 'ArrowUp', Down: 'ArrowDown', Home: 'Home', End: 'End',
-  F1: 'F1', Backspace: 'Backspace',
+  Right: 'ArrowRight', F1: 'F1', Backspace: 'Backspace',
 };
 
 const openLimits = [key('End'), key('Enter'), key('Down'), key('Down'), key('Down'), key('Down'),
@@ -63,10 +63,11 @@ function scriptOf(steps) {
 }
 
 // Runs the headless program on `steps` in `folder`; the run ends when the script is used up.
-function runHeadless(folder, steps) {
+function runHeadless(folder, steps, environment = {}) {
   writeFileSync(join(folder, 'session.zus'), scriptOf(steps));
-  const run = spawnSync(zu, ['--headless', '--script', 'session.zus'],
-                        { cwd: folder, timeout: 60000, encoding: 'utf8' });
+  const run = spawnSync(zu, ['--headless', '--script', 'session.zus'], {
+    cwd: folder, timeout: 60000, encoding: 'utf8', env: { ...process.env, ...environment },
+  });
   assert.equal(run.status, 3, `the headless run did not run out of input: ${run.stderr}`);
 }
 
@@ -97,17 +98,21 @@ function findChromium() {
 let server, browser, url, folder;
 let keepFolder = false;  // a failure keeps the pictures
 
-before(async () => {
-  server = await servePage(pageFolder);
-  url = `http://127.0.0.1:${server.address().port}/`;
-  browser = await chromium.launch({
+function launchChromium(extraArgs = []) {
+  return chromium.launch({
     executablePath: findChromium(),
     // The sandbox stays on, but for root, whom Chromium refuses it to.
     chromiumSandbox: process.getuid?.() !== 0,
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
+           '--disable-component-update', '--disable-sync', ...extraArgs],
     timeout: 30000,
   });
+}
+
+before(async () => {
+  server = await servePage(pageFolder);
+  url = `http://127.0.0.1:${server.address().port}/`;
+  browser = await launchChromium();
   folder = mkdtempSync(join(tmpdir(), 'zu-web-'));
 });
 
@@ -222,4 +227,41 @@ test('the page shows what the headless program shows for the same keys, and keep
               `${figures.downloadBytes} bytes of program and data loaded; a key to the screen ` +
               `it changed: median ${delays[delays.length >> 1].toFixed(1)} ms, ` +
               `longest ${delays[delays.length - 1].toFixed(1)} ms over ${delays.length} changes`);
+});
+
+// The grey levels of the picture area (the left 480 columns) as the canvas shows them.
+function pictureArea(page) {
+  return page.evaluate(() => {
+    const shown = document.getElementById('screen').getContext('2d')
+      .getImageData(0, 0, 480, 480).data;
+    return Array.from({ length: 480 * 480 }, (_, i) => shown[i * 4]);
+  });
+}
+
+test('the browser\'s camera is the frame grabber: a fake camera gives live frames', async () => {
+  // A station with a camera is asked whether it serves it to the network, as the headless
+  // program with a camera of GStreamer's is; "Нет".
+  const question = [shot('camera-question'), key('Right'), key('Enter'), shot('camera-declined')];
+  runHeadless(folder, question, { ZU_CAMERA: 'videotestsrc' });
+  const cameraBrowser = await launchChromium(['--use-fake-device-for-media-stream',
+                                              '--use-fake-ui-for-media-stream']);
+  try {
+    const page = await openPage(await cameraBrowser.newContext());
+    assert.equal(await page.evaluate(() => window.Module.zuCameraPresent()), true);
+    await play(page, question);
+    // "Камера": the live view until a key.
+    await play(page, [key('Down'), key('Down'), key('Enter')]);
+    await page.waitForTimeout(500);
+    const first = await pictureArea(page);
+    await page.waitForTimeout(500);
+    const later = await pictureArea(page);
+    assert.ok(new Set(first).size > 8, 'the picture area shows a picture');
+    assert.ok(first.some((level, i) => level !== later[i]), 'the picture goes on changing');
+    await play(page, [key('Esc')]);
+    const ended = await pictureArea(page);
+    await page.waitForTimeout(500);
+    assert.deepEqual(await pictureArea(page), ended, 'a key ends the live view');
+  } finally {
+    await cameraBrowser.close();
+  }
 });

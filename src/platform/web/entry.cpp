@@ -1,9 +1,10 @@
-// The program in a browser tab: the page's backend, the font packed with the page, and the
-// program's own arguments as the page passes them.
+// The program in a browser tab: the page's backend, the font packed with the page, the program's
+// own arguments as the page passes them, and the measurements file kept in the working folder.
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "objects/measurements.h"
 #include "platform/backend.h"
 #include "platform/font.h"
 #include "platform/web/page_calls.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   zu::SetBackend(backend.get());
   std::string error;
   int status = 1;
+  zu::KeepMeasurementsIn(ZU_WEB_MEASUREMENTS);
   if (zu::LoadFont(ZU_WEB_FONT, error)) status = zu::ProgramMain(argc, argv);
   else std::fprintf(stderr, "zu: %s\n", error.c_str());
   zu_page_program_ended(status);

@@ -19,8 +19,9 @@ EMSCRIPTEN_KEEPALIVE int zu_web_key(const char* code, const char* key, unsigned 
 // Motion of the captured pointer, in mickeys.
 EMSCRIPTEN_KEEPALIVE void zu_web_mouse_motion(int dx, int dy) { zu::AddMouseMotion(dx, dy); }
 
-// The driver's button bits: 1 left, 2 right, 4 middle.
-EMSCRIPTEN_KEEPALIVE void zu_web_mouse_buttons(int bits) { zu::SetMouseButtons(bits); }
+// The driver's button bits: 1 left, 2 right, 4 middle. Events may come faster than the program
+// reads the buttons: a click between two reads still reads as one.
+EMSCRIPTEN_KEEPALIVE void zu_web_mouse_buttons(int bits) { zu::SetMouseButtonsKeepingPresses(bits); }
 
 EMSCRIPTEN_KEEPALIVE void zu_web_animation_frame() { zu::PresentWebScreen(); }
 }

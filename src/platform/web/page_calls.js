@@ -1,6 +1,6 @@
 // The page's half of page_calls.h, linked into the program (emcc --js-library). The parts of the
-// page these calls reach are set on Module by devices.js (the speaker, waking a wait) and by
-// page.js (the canvas, the program's state).
+// page these calls reach are set on Module by devices.js (the speaker, waking a wait), camera.js
+// (the camera) and page.js (the canvas, the program's state).
 mergeInto(LibraryManager.library, {
   // Resuming the program from a message instead of a timer keeps a wait of 0 ms from taking the
   // 4 ms that browsers give nested timers at the least.
@@ -45,6 +45,20 @@ mergeInto(LibraryManager.library, {
 
   zu_page_tone: function (hz) {
     Module.zuTone(hz);
+  },
+
+  zu_page_camera_present: function () {
+    return Module.zuCameraPresent() ? 1 : 0;
+  },
+
+  zu_page_camera_picture: function (frame) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      Module.zuCameraPicture(frame, wakeUp);
+    });
+  },
+
+  zu_page_camera_ended: function () {
+    return Module.zuCameraEnded() ? 1 : 0;
   },
 
   zu_page_graphics_mode: function (on) {

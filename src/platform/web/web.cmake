@@ -18,7 +18,8 @@ endforeach()
 
 add_library(zu_core STATIC ${ZU_CORE_SOURCES} ${ZU_WEB_REPLACEMENTS})
 target_include_directories(zu_core PUBLIC src)
-target_compile_definitions(zu_core PUBLIC ZU_ASSET_DIR="/assets" ZU_NO_ZLIB=1)
+target_compile_definitions(zu_core PUBLIC ZU_ASSET_DIR="/assets" ZU_NO_ZLIB=1
+                                          ZU_DATA_FROM_BINARY="")
 
 set(font ${CMAKE_CURRENT_BINARY_DIR}/alt-8x8.psf)
 add_custom_command(OUTPUT ${font}
@@ -30,16 +31,18 @@ file(GLOB ZU_WEB_SOURCES CONFIGURE_DEPENDS ${web}/*.cpp)
 file(GLOB ZU_WEB_SCRIPTS CONFIGURE_DEPENDS ${web}/*.js)
 add_executable(zu ${ZU_WEB_SOURCES} ${font})
 target_link_libraries(zu PRIVATE zu_core)
-target_compile_definitions(zu PRIVATE ZU_WEB_FONT="/font/alt-8x8.psf")
+target_compile_definitions(zu PRIVATE ZU_WEB_FONT="/font/alt-8x8.psf"
+                                     ZU_WEB_MEASUREMENTS="measurements.csv")
 set_target_properties(zu PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${page}
                                     LINK_DEPENDS "${ZU_WEB_SCRIPTS};${font}")
 target_link_options(zu PRIVATE
   # Every poll point may give the page the processor and resume where it was.
-  -sASYNCIFY -sASYNCIFY_IMPORTS=[zu_page_wait] -sASYNCIFY_STACK_SIZE=65536
+  -sASYNCIFY -sASYNCIFY_IMPORTS=[zu_page_wait,zu_page_camera_picture] -sASYNCIFY_STACK_SIZE=65536
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=[FS]
   "SHELL:--js-library ${web}/page_calls.js"
   "SHELL:--pre-js ${web}/devices.js" "SHELL:--pre-js ${web}/storage.js"
+  "SHELL:--pre-js ${web}/camera.js"
   "SHELL:--preload-file ${font}@/font/alt-8x8.psf"
   "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/assets/zu.hlp@/assets/zu.hlp")
 

@@ -158,6 +158,12 @@
         show('loading', false);
       },
       zuProgramEnded: programEnded,
+      zuAskingForCamera: function (asking) {
+        $('loaded').textContent = asking
+          ? 'zu asks to use the camera as its frame grabber: allow it for the camera command, ' +
+            'or block it to work without a camera.'
+          : '';
+      },
       zuToggleFullScreen: toggleFullScreen,
       zuPointerLockChanged: describePointer,
     };
