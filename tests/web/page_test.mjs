@@ -35,6 +35,8 @@ const kKeyPatienceMs = 1000;
 // A session is one list of steps, written out as a headless script and played into the page.
 const key = (name) => ({ key: name });
 const type = (text) => ({ type: text });
+const motion = (dx, dy) => ({ motion: [dx, dy] });
+const click = (button) => ({ click: button });
 const shot = (name) => ({ shot: name });
 const pageKeyNames = {
   Enter: 'Enter', Esc: 'Escape', Up: 'ArrowUp', Down: 'ArrowDown', Home: 'Home', End: 'End',
@@ -56,19 +58,27 @@ const firstLoad = [
 // The next page load: the limits as the first one wrote them.
 const secondLoad = [...openLimits, shot('limits-read')];
 
-function scriptOf(steps) {
-  return steps.map((step) =>
-    step.key ? `key ${step.key}` : step.type ? `type ${step.type}` : `shot ${step.shot}.png`)
-    .join('\n') + '\n';
+function scriptLine(step) {
+  if (step.key) return `key ${step.key}`;
+  if (step.type) return `type ${step.type}`;
+  if (step.motion) return `mouse ${step.motion[0]} ${step.motion[1]}`;
+  if (step.click) return `click ${step.click}`;
+  return `shot ${step.shot}.png`;
 }
 
-// Runs the headless program on `steps` in `folder`; the run ends when the script is used up.
-function runHeadless(folder, steps, environment = {}) {
+function scriptOf(steps) {
+  return steps.map(scriptLine).join('\n') + '\n';
+}
+
+// Runs the headless program on `steps` in `folder`; the run ends when the script is used up,
+// or when the program leaves (`leaves`). Returns what it printed.
+function runHeadless(folder, steps, { environment = {}, leaves = false } = {}) {
   writeFileSync(join(folder, 'session.zus'), scriptOf(steps));
   const run = spawnSync(zu, ['--headless', '--script', 'session.zus'], {
     cwd: folder, timeout: 60000, encoding: 'utf8', env: { ...process.env, ...environment },
   });
-  assert.equal(run.status, 3, `the headless run did not run out of input: ${run.stderr}`);
+  assert.equal(run.status, leaves ? 0 : 3, `the headless run ended otherwise: ${run.stderr}`);
+  return run.stdout;
 }
 
 function shotOf(folder, name) {
@@ -159,14 +169,46 @@ async function canvasDifferences(page, rgba, ignored) {
 }
 
 // Plays `steps` into the page; at each shot the canvas must show the headless run's picture.
+// Where the page's pointer is (the page moves it; the program sees the motion).
+const pointer = { x: 640, y: 360 };
+
+async function inputTaken(page) {
+  await page.waitForFunction(() => window.Module.zuInputTaken(), null,
+                             { timeout: kKeyPatienceMs }).catch(() => {});
+}
+
+// One step of input, as a user gives it to the page.
+async function give(page, step) {
+  if (step.motion) {
+    pointer.x += step.motion[0];
+    pointer.y += step.motion[1];
+    await page.mouse.move(pointer.x, pointer.y, { steps: 3 });
+  } else if (step.click === 'both') {
+    await page.mouse.down({ button: 'left' });
+    await page.mouse.down({ button: 'right' });
+    await page.mouse.up({ button: 'left' });
+    await page.mouse.up({ button: 'right' });
+  } else if (step.click) {
+    await page.mouse.click(pointer.x, pointer.y, { button: step.click });
+  } else {
+    for (const name of step.key ? [pageKeyNames[step.key]] : [...step.type]) {
+      await page.keyboard.press(name);
+      await inputTaken(page);
+    }
+  }
+  await inputTaken(page);
+}
+
+// A click into the picture gives the program the mouse; the click itself is not the program's.
+async function takePointer(page) {
+  await page.mouse.click(pointer.x, pointer.y);
+  await page.waitForFunction(() => document.pointerLockElement?.id === 'screen');
+}
+
 async function play(page, steps, ignoredRows = {}) {
   for (const step of steps) {
     if (!step.shot) {
-      for (const name of step.key ? [pageKeyNames[step.key]] : [...step.type]) {
-        await page.keyboard.press(name);
-        await page.waitForFunction(() => window.Module.zuInputTaken(), null,
-                                   { timeout: kKeyPatienceMs }).catch(() => {});
-      }
+      await give(page, step);
       continue;
     }
     const differing = await canvasDifferences(page, shotOf(folder, step.shot),
@@ -229,6 +271,34 @@ test('the page shows what the headless program shows for the same keys, and keep
               `longest ${delays[delays.length - 1].toFixed(1)} ms over ${delays.length} changes`);
 });
 
+test('the mouse: taken by a click, its motion, buttons and leaving as in the headless program',
+     async () => {
+  // Motion down the menu and the middle button's help; in "Окно" motion moves the frame, the
+  // left button accepts it, both buttons step back out; the right button as Esc: the exit
+  // question, "Да", and the exit screen. Mouse input after a key waits for a shot: the headless
+  // script would give it while the menu's button still springs back, before "Окно" reads it.
+  const session = [
+    shot('mouse-start'), motion(0, 40), shot('mouse-moved'), click('middle'), shot('mouse-help'),
+    key('Esc'), key('Home'), key('Down'), key('Down'), key('Down'), key('Enter'),
+    shot('mouse-framing'), motion(24, 16), shot('mouse-frame'), click('left'), shot('mouse-zoomed'),
+    key('Enter'), shot('mouse-candidate'), click('both'), shot('mouse-stepped-out'), key('Esc'),
+    click('right'), shot('mouse-leaving'), key('Enter'),
+  ];
+  const exitScreen = runHeadless(folder, session, { leaves: true });
+  const context = await browser.newContext();
+  try {
+    const page = await openPage(context);
+    await takePointer(page);
+    await play(page, session);
+    await page.waitForFunction(() => window.zuPage.ended !== null);
+    assert.equal(await page.evaluate(() => window.zuPage.ended), 0);
+    assert.equal(await page.textContent('#console'), exitScreen);
+    assert.ok(await page.isVisible('#start-again'));
+  } finally {
+    await context.close();
+  }
+});
+
 // The grey levels of the picture area (the left 480 columns) as the canvas shows them.
 function pictureArea(page) {
   return page.evaluate(() => {
@@ -242,7 +312,7 @@ test('the browser\'s camera is the frame grabber: a fake camera gives live frame
   // A station with a camera is asked whether it serves it to the network, as the headless
   // program with a camera of GStreamer's is; "Нет".
   const question = [shot('camera-question'), key('Right'), key('Enter'), shot('camera-declined')];
-  runHeadless(folder, question, { ZU_CAMERA: 'videotestsrc' });
+  runHeadless(folder, question, { environment: { ZU_CAMERA: 'videotestsrc' } });
   const cameraBrowser = await launchChromium(['--use-fake-device-for-media-stream',
                                               '--use-fake-ui-for-media-stream']);
   try {

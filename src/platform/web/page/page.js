@@ -113,14 +113,47 @@
     });
   }
 
-  function printed(text) {
-    var console_ = $('console');
-    console_.textContent += text + '\n';
+  // The text console as a terminal shows it: the program gives its text attributes as ANSI
+  // colours (0 reset, 30–37 and 90–97 foreground, 40–47 background).
+  var ansiColours = ['#000', '#a00', '#0a0', '#a50', '#00a', '#a0a', '#0aa', '#aaa'];
+  var brightColours = ['#555', '#f55', '#5f5', '#ff5', '#55f', '#f5f', '#5ff', '#fff'];
+  var textStyle = { color: '', background: '' };
+
+  function setTextStyle(codes) {
+    codes.split(';').forEach(function (text) {
+      var code = Number(text);
+      if (code === 0) textStyle = { color: '', background: '' };
+      else if (code >= 30 && code <= 37) textStyle.color = ansiColours[code - 30];
+      else if (code >= 90 && code <= 97) textStyle.color = brightColours[code - 90];
+      else if (code >= 40 && code <= 47) textStyle.background = ansiColours[code - 40];
+    });
   }
+
+  function printed(line) {
+    var console_ = $('console');
+    line.split(/\x1b\[([0-9;]*)m/).forEach(function (part, i) {
+      if (i % 2 === 1) {
+        setTextStyle(part);
+        return;
+      }
+      if (part === '') return;
+      var span = document.createElement('span');
+      span.textContent = part;
+      span.style.color = textStyle.color;
+      span.style.background = textStyle.background;
+      console_.appendChild(span);
+    });
+    console_.appendChild(document.createTextNode('\n'));
+  }
+
+  // What the program says on its error output goes to the browser's console, and onto the
+  // page when the program could not run.
+  var complaints = [];
 
   function programEnded(status) {
     page.ended = status;
     page.graphics = false;
+    if (status !== 0 && complaints.length) fail(complaints.join('\n'));
     show('text-screen', true);
     if (window.Module.zuSaveFiles) window.Module.zuSaveFiles();
     if (document.pointerLockElement) document.exitPointerLock();
@@ -134,7 +167,7 @@
       getPreloadedPackage: function () { return data; },
       print: printed,
       printErr: function (text) {
-        printed(text);
+        complaints.push(text);
         console.warn(text);
       },
       onAbort: function (what) { fail('zu stopped: ' + what); },
@@ -149,8 +182,10 @@
         page.presented++;
         if (page.readyAt !== null && page.menuShownAt === null) page.menuShownAt = now;
       },
+      // Out of graphics mode the screen is the text console, as on the old machine.
       zuGraphicsMode: function (on) {
         page.graphics = on;
+        canvas.style.visibility = on ? '' : 'hidden';
         show('text-screen', !on);
       },
       zuProgramReady: function () {
