@@ -18,7 +18,7 @@ import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import { servePage } from '../../scripts/lib/serve_page.mjs';
-import { readPalettePng } from './png.mjs';
+import { encodeRgbPng, readPalettePng } from './png.mjs';
 
 const root = fileURLToPath(new URL('../..', import.meta.url));
 const zu = join(process.env.ZU_BUILD_DIR ?? join(root, 'build/normal'), 'zu');
@@ -244,25 +244,30 @@ test('the page shows what the headless program shows for the same keys, and keep
   const folderLine = [named[1] - 7, named[0] + 7];
 
   const context = await browser.newContext({ acceptDownloads: true });
-  let page = await openPage(context);
-  await page.setInputFiles('#add-files', image);
-  await page.waitForFunction(() => window.Module.zuListFiles().includes('spots.tif'));
-  await play(page, firstLoad, { selector: folderLine });
+  let figures;
+  try {
+    const page = await openPage(context);
+    await page.setInputFiles('#add-files', image);
+    await page.waitForFunction(() => window.Module.zuListFiles().includes('spots.tif'));
+    await play(page, firstLoad, { selector: folderLine });
 
-  await page.click('#show-files');
-  const [download] = await Promise.all([
-    page.waitForEvent('download'),
-    page.click('#file-list li:has-text("saved.tif") a'),
-  ]);
-  assert.equal(download.suggestedFilename(), 'saved.tif');
-  assert.deepEqual(readFileSync(await download.path()), savedByHeadless);
+    // Adding the image opened the files panel; the saved image appears in it.
+    assert.ok(await page.isVisible('#files'));
+    const [download] = await Promise.all([
+      page.waitForEvent('download'),
+      page.click('#file-list li:has-text("saved.tif") a'),
+    ]);
+    assert.equal(download.suggestedFilename(), 'saved.tif');
+    assert.deepEqual(readFileSync(await download.path()), savedByHeadless);
 
-  const figures = await page.evaluate(() => window.zuPage);
-  await page.evaluate(() => window.Module.zuSaveFiles());
-  await page.reload();
-  await page.waitForFunction(() => window.zuPage?.menuShownAt != null);
-  await play(page, secondLoad);
-  await context.close();
+    figures = await page.evaluate(() => window.zuPage);
+    await page.evaluate(() => window.Module.zuSaveFiles());
+    await page.reload();
+    await page.waitForFunction(() => window.zuPage?.menuShownAt != null);
+    await play(page, secondLoad);
+  } finally {
+    await context.close();
+  }
 
   const delays = figures.presentDelays.slice().sort((a, b) => a - b);
   console.log(`figures: main menu ${figures.menuShownAt.toFixed(0)} ms after navigation; ` +
@@ -294,6 +299,30 @@ test('the mouse: taken by a click, its motion, buttons and leaving as in the hea
     assert.equal(await page.evaluate(() => window.zuPage.ended), 0);
     assert.equal(await page.textContent('#console'), exitScreen);
     assert.ok(await page.isVisible('#start-again'));
+  } finally {
+    await context.close();
+  }
+});
+
+test('a photo added to the page is made into the file zu --import makes of it', async () => {
+  // Colours of every kind, small enough to keep its size (the browser's shrinking is its own).
+  const width = 96, height = 64, rgb = Buffer.alloc(width * height * 3);
+  for (let i = 0; i < width * height; ++i)
+    rgb.set([(i * 7) & 255, (i * 13 + (i >> 5)) & 255, (i * 29) & 255], i * 3);
+  const photo = join(folder, 'colours.png');
+  writeFileSync(photo, encodeRgbPng(width, height, rgb));
+  const imported = spawnSync(zu, ['--import', photo, join(folder, 'imported.tif')],
+                             { timeout: 60000, encoding: 'utf8' });
+  assert.equal(imported.status, 0, imported.stderr);
+
+  const context = await browser.newContext();
+  try {
+    const page = await openPage(context);
+    await page.setInputFiles('#add-files', photo);
+    await page.waitForFunction(() => document.getElementById('added').textContent !== '');
+    assert.equal(await page.textContent('#added'), 'colours.png added as colours.tif');
+    const added = await page.evaluate(() => Array.from(window.Module.zuReadFile('colours.tif')));
+    assert.deepEqual(Buffer.from(added), readFileSync(join(folder, 'imported.tif')));
   } finally {
     await context.close();
   }

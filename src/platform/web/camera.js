@@ -45,6 +45,11 @@ Module.preRun = [].concat(Module.preRun || [], function () {
 Module.zuCameraPresent = function () { return zuCamera.video !== null; };
 Module.zuCameraEnded = function () { return zuCamera.ended; };
 
+// A colour as the RGB grabber makes it grey.
+function zuGreyLevel(red, green, blue) {
+  return Math.min(255, (306 * red + 601 * green + 117 * blue + 512) >> 10);
+}
+
 // The centre square of the frame on show, as grey levels at `frame` in the program's memory.
 function zuTakeCameraFrame(frame) {
   var video = zuCamera.video;
@@ -53,7 +58,7 @@ function zuTakeCameraFrame(frame) {
   zuCamera.canvas.drawImage(video, left, top, side, side, 0, 0, zuCameraSide, zuCameraSide);
   var rgba = zuCamera.canvas.getImageData(0, 0, zuCameraSide, zuCameraSide).data;
   for (var i = 0, p = 0; p < rgba.length; ++i, p += 4)
-    HEAPU8[frame + i] = Math.min(255, (306 * rgba[p] + 601 * rgba[p + 1] + 117 * rgba[p + 2] + 512) >> 10);
+    HEAPU8[frame + i] = zuGreyLevel(rgba[p], rgba[p + 1], rgba[p + 2]);
 }
 
 // Waits for the camera's next frame and takes it; done(1), or done(0) when none came in time.

@@ -34,6 +34,7 @@ Module.zuSaveFiles = function () {
     FS.syncfs(false, function (error) {
       zuStorage.error = error || null;
       zuStorage.saving = null;
+      if (Module.zuFolderSaved) Module.zuFolderSaved();
       if (zuStorage.again) {
         zuStorage.again = false;
         Module.zuSaveFiles().then(resolve);

@@ -42,7 +42,7 @@ target_link_options(zu PRIVATE
   -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=[FS]
   "SHELL:--js-library ${web}/page_calls.js"
   "SHELL:--pre-js ${web}/devices.js" "SHELL:--pre-js ${web}/storage.js"
-  "SHELL:--pre-js ${web}/camera.js"
+  "SHELL:--pre-js ${web}/camera.js" "SHELL:--pre-js ${web}/import.js"
   "SHELL:--preload-file ${font}@/font/alt-8x8.psf"
   "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/assets/zu.hlp@/assets/zu.hlp")
 

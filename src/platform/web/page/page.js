@@ -199,6 +199,10 @@
             'or block it to work without a camera.'
           : '';
       },
+      // The folder was written back: files the program wrote show in an open panel.
+      zuFolderSaved: function () {
+        if (!$('files').hidden) listFiles();
+      },
       zuToggleFullScreen: toggleFullScreen,
       zuPointerLockChanged: describePointer,
     };
@@ -208,15 +212,20 @@
     });
   }
 
+  var listed = null;  // the names the panel shows
+
   function listFiles() {
     var Module = window.Module, list = $('file-list');
-    list.textContent = '';
     var error = Module.zuStorageError && Module.zuStorageError();
     $('storage-note').textContent = error
       ? 'This browser keeps no files for this page: they are lost when it is closed or reloaded.'
       : '';
     if (!Module.zuListFiles) return;
-    Module.zuListFiles().forEach(function (name) {
+    var names = Module.zuListFiles();
+    if (listed !== null && names.join('/') === listed.join('/')) return;
+    listed = names;
+    list.textContent = '';
+    names.forEach(function (name) {
       var item = document.createElement('li');
       var label = document.createElement('span');
       label.textContent = name;
@@ -244,14 +253,29 @@
     setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
   }
 
-  // Files added to the working folder as they are, under their own names.
+  // TIFF files go into the working folder as they are; other images are made into files of
+  // the program's kind as zu --import makes them. The panel shows what came of each.
+  function addFile(file) {
+    var Module = window.Module;
+    if (/\.tiff?$/i.test(file.name)) {
+      return file.arrayBuffer().then(function (buffer) {
+        return Module.zuAddFile(file.name, new Uint8Array(buffer));
+      }).then(function () { return file.name + ' added'; });
+    }
+    return Module.zuImportImage(file.name, file).then(function (added) {
+      return file.name + ' added as ' + added;
+    }, function () {
+      return file.name + ' is not an image this browser decodes';
+    });
+  }
+
   function addFiles(files) {
     if (!window.Module || !window.Module.zuAddFile) return Promise.resolve();
-    return Promise.all(Array.prototype.map.call(files, function (file) {
-      return file.arrayBuffer().then(function (buffer) {
-        return window.Module.zuAddFile(file.name, new Uint8Array(buffer));
-      });
-    })).then(listFiles);
+    return Promise.all(Array.prototype.map.call(files, addFile)).then(function (outcomes) {
+      listFiles();
+      $('added').textContent = outcomes.join('; ');
+      show('files', true);
+    });
   }
   page.addFiles = addFiles;
 
