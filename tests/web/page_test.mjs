@@ -304,7 +304,8 @@ test('the mouse: taken by a click, its motion, buttons and leaving as in the hea
   }
 });
 
-test('a photo added to the page is made into the file zu --import makes of it', async () => {
+test('a photo added to the page is made into the file zu --import makes of it, a TIFF dropped ' +
+     'onto it goes in as it is', async () => {
   // Colours of every kind, small enough to keep its size (the browser's shrinking is its own).
   const width = 96, height = 64, rgb = Buffer.alloc(width * height * 3);
   for (let i = 0; i < width * height; ++i)
@@ -323,6 +324,29 @@ test('a photo added to the page is made into the file zu --import makes of it', 
     assert.equal(await page.textContent('#added'), 'colours.png added as colours.tif');
     const added = await page.evaluate(() => Array.from(window.Module.zuReadFile('colours.tif')));
     assert.deepEqual(Buffer.from(added), readFileSync(join(folder, 'imported.tif')));
+
+    await page.evaluate((base64) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))],
+                                  'dropped.tif'));
+      window.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, cancelable: true }));
+    }, readFileSync(image).toString('base64'));
+    await page.waitForFunction(() => window.Module.zuListFiles().includes('dropped.tif'));
+    const dropped = await page.evaluate(() => Array.from(window.Module.zuReadFile('dropped.tif')));
+    assert.deepEqual(Buffer.from(dropped), readFileSync(image));
+  } finally {
+    await context.close();
+  }
+});
+
+test('a browser without WebAssembly is told so', async () => {
+  const context = await browser.newContext();
+  try {
+    const page = await context.newPage();
+    await page.addInitScript(() => { delete window.WebAssembly; });
+    await page.goto(url);
+    await page.waitForSelector('#problem:not([hidden])');
+    assert.match(await page.textContent('#problem'), /cannot run zu: it lacks WebAssembly/);
   } finally {
     await context.close();
   }
