@@ -46,13 +46,15 @@ const pageKeyNames = {
 const openLimits = [key('End'), key('Enter'), key('Down'), key('Down'), key('Down'), key('Down'),
                     key('Enter')];
 // A menu move, help, the file selector with the added image, loading it, the working window,
-// a binarization, saving the window, and limits changed and written to zu.prx.
+// a binarization, saving the window under a name typed in Cyrillic, and limits changed and
+// written to zu.prx.
 const firstLoad = [
   shot('menu'), key('Down'), key('F1'), shot('help'), key('Esc'),
   key('Up'), key('Enter'), shot('selector'), key('Enter'), shot('loaded'),
   key('Down'), key('Down'), key('Down'), key('Enter'), type('3'), key('Enter'), shot('window'),
   key('Down'), key('Enter'), shot('binarizing'), key('Enter'), shot('binarized'),
-  key('Up'), key('Up'), key('Up'), key('Enter'), type('saved'), key('Enter'), shot('saved'),
+  key('Up'), key('Up'), key('Up'), key('Enter'), type('снимок'), shot('naming'), key('Enter'),
+  shot('saved'),
   ...openLimits, shot('limits'), key('Backspace'), type('7'), key('Enter'), shot('limits-written'),
 ];
 // The next page load: the limits as the first one wrote them.
@@ -192,11 +194,24 @@ async function give(page, step) {
     await page.mouse.click(pointer.x, pointer.y, { button: step.click });
   } else {
     for (const name of step.key ? [pageKeyNames[step.key]] : [...step.type]) {
-      await page.keyboard.press(name);
+      await press(page, name);
       await inputTaken(page);
     }
   }
   await inputTaken(page);
+}
+
+// A key by its name, or a character typed in the keyboard's layout: for one that the US layout
+// lacks (Cyrillic, say), the key event a Russian layout gives, which Playwright does not make.
+async function press(page, name) {
+  if (name.length > 1 || name.charCodeAt(0) < 128) {
+    await page.keyboard.press(name);
+    return;
+  }
+  const session = await page.context().newCDPSession(page);
+  await session.send('Input.dispatchKeyEvent', { type: 'keyDown', key: name, text: name });
+  await session.send('Input.dispatchKeyEvent', { type: 'keyUp', key: name });
+  await session.detach();
 }
 
 // A click into the picture gives the program the mouse; the click itself is not the program's.
@@ -227,7 +242,7 @@ test('the page shows what the headless program shows for the same keys, and keep
      async () => {
   copyFileSync(image, join(folder, 'spots.tif'));
   runHeadless(folder, firstLoad);
-  const savedByHeadless = readFileSync(join(folder, 'saved.tif'));
+  const savedByHeadless = readFileSync(join(folder, 'снимок.tif'));
   runHeadless(folder, secondLoad);
   assert.notEqual(rowsDiffering(shotOf(folder, 'limits'), shotOf(folder, 'limits-read')), null,
                   'the limits read back look like the built-in ones');
@@ -255,9 +270,9 @@ test('the page shows what the headless program shows for the same keys, and keep
     assert.ok(await page.isVisible('#files'));
     const [download] = await Promise.all([
       page.waitForEvent('download'),
-      page.click('#file-list li:has-text("saved.tif") a'),
+      page.click('#file-list li:has-text("снимок.tif") a'),
     ]);
-    assert.equal(download.suggestedFilename(), 'saved.tif');
+    assert.equal(download.suggestedFilename(), 'снимок.tif');
     assert.deepEqual(readFileSync(await download.path()), savedByHeadless);
 
     figures = await page.evaluate(() => window.zuPage);
