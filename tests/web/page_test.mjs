@@ -141,6 +141,7 @@ async function openPage(context) {
   page.on('pageerror', (error) => problems.push(error.message));
   await page.goto(url);
   await page.waitForFunction(() => window.zuPage?.menuShownAt != null || window.zuPage?.failed);
+  assert.equal(await page.evaluate(() => window.zuPage.failed), null);
   assert.deepEqual(problems, []);
   return page;
 }

@@ -1,3 +1,4 @@
+// Key events of the page (physical key, character, modifiers) to console key bytes.
 #include "platform/web/keymap.h"
 
 #include "platform/cp866.h"

@@ -1,3 +1,4 @@
+// The screen through the palette into the RGBA pixels a canvas takes.
 #include "platform/web/screen_image.h"
 
 #include <cstring>

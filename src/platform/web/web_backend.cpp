@@ -1,3 +1,4 @@
+// Poll points that give the page the processor, the page's clock, presenting once a frame.
 #include "platform/web/web_backend.h"
 
 #include <emscripten.h>

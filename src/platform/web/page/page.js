@@ -13,6 +13,7 @@
   var page = {
     graphics: false,
     ended: null,            // the exit status once the program has ended
+    failed: null,           // what the page said when zu could not load or run
     menuShownAt: null,      // ms from navigation to the first screen with the main menu up
     readyAt: null,
     downloadBytes: 0,
@@ -24,6 +25,7 @@
   function show(id, visible) { $(id).hidden = !visible; }
 
   function fail(text) {
+    page.failed = text;
     $('problem').textContent = text;
     show('problem', true);
     show('loading', false);
