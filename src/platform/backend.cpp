@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/ipx.h"
+
 namespace zu {
 
 static Backend* current = nullptr;
@@ -21,7 +23,12 @@ Backend& CurrentBackend() {
   return *current;
 }
 
-void PollPoint(bool waiting) { CurrentBackend().Poll(waiting); }
+// The IPX driver's event routines run here, between two instructions of the program, as they
+// ran at interrupt time on the old machine, but never alongside it.
+void PollPoint(bool waiting) {
+  CurrentBackend().Poll(waiting);
+  IpxPoll();
+}
 
 void SetLeaveHandler(void (*handler)()) { leaveHandler = handler; }
 

@@ -2,12 +2,16 @@
 #include "platform/clock.h"
 
 #include "platform/backend.h"
+#include "platform/ipx.h"
 
 namespace zu {
 
 static uint32_t randomState = 1;  // the library's seed before any SeedDosRandom
 
-void delay(unsigned ms) { CurrentBackend().Delay(ms); }
+void delay(unsigned ms) {
+  CurrentBackend().Delay(ms);
+  IpxPoll();
+}
 
 uint32_t ClockMs() {
   PollPoint();

@@ -2,6 +2,7 @@
 // in-use flag and completion code, and event routines run at the program's poll points.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 namespace zu {
@@ -38,7 +39,8 @@ struct EventControlBlock {
   uint8_t immediateAddress[6];   // send: the node to hand the packet to; listen: who sent it
   uint16_t fragmentCount;        // 2: the header, then the data
   IpxFragment fragments[2];
-  EventControlBlock* next;       // the driver's chain of pending blocks
+  EventControlBlock* next;       // the driver's; this one keeps its records apart, since the
+                                 // program clears the whole block before each post
 };
 
 // Completion codes.
@@ -54,18 +56,22 @@ inline constexpr int kIpxMaxPacket = 576;  // header included
 
 // Whether the driver is resident (false when ZU_IPX is "off" or no UDP socket can be made).
 bool IpxDriverPresent();
-// Open Socket: 0 on success, kIpxNetworkFailure when the socket is open already,
-// kIpxUndeliverable when the system refuses it (the UDP port is taken).
+// Open Socket: 0 on success, kIpxNetworkFailure when the socket is open already (or the driver
+// is absent), kIpxUndeliverable when the system refuses it (the UDP port is taken), the table
+// of 20 sockets is full, or the socket is 0 (a number of the driver's choosing, which this call
+// cannot hand back).
 uint8_t IpxOpenSocket(uint16_t socket);
 // Close Socket: every block still pending on it completes as cancelled.
 void IpxCloseSocket(uint16_t socket);
 // Send Packet and Listen For Packet: the block is in use until it completes.
 void IpxSendPacket(EventControlBlock* block);
 void IpxListenForPacket(EventControlBlock* block);
-// Cancel Event: 0 when the block was cancelled (it completes with kIpxCancelled),
-// kIpxNetworkFailure when it was not in use.
+// Cancel Event: 0 when the block was cancelled (it completes with kIpxCancelled at the next
+// delivery), kIpxCannotCancel for a send or a block that has completed and waits for its event
+// routine, kIpxNetworkFailure when it was not in use.
 uint8_t IpxCancelEvent(EventControlBlock* block);
-// Relinquish Control: deliver what has arrived, complete what is done, and wait briefly for more.
+// Relinquish Control: deliver what has arrived, complete what is done, and wait briefly for more
+// (up to a millisecond, unless something has completed since the last call).
 void IpxRelinquishControl();
 
 // This station's node: its IPv4 address followed by two zero bytes.
@@ -74,9 +80,17 @@ void IpxLocalNode(uint8_t node[6]);
 // Called by every poll point: deliver arrived datagrams and run the event routines of the blocks
 // that completed, on the program's own thread.
 void IpxPoll();
-// Whether a socket is open (a headless clock then runs no faster than real time), and the
-// descriptor a waiting poll point watches besides its input (-1 when none is open).
+// Whether a socket is open (a headless clock then runs no faster than real time), and a
+// descriptor that is readable while a datagram waits on any of them (-1 when none is open), for
+// a backend that watches descriptors of its own; the backends here wait with the calls below.
 bool IpxSocketsOpen();
 int IpxWakeDescriptor();
+// Delivers as IpxPoll does, first waiting up to `microseconds` for a datagram when nothing has
+// completed yet (sleeping when no socket is open); true when anything arrived or completed.
+// For backends that wait at a poll point.
+bool IpxDeliverWithin(long microseconds);
+// Waits until `deadline`, delivering datagrams as they arrive (a plain sleep when no socket is
+// open): a delay that the network goes on through.
+void IpxDeliverUntil(std::chrono::steady_clock::time_point deadline);
 
 }  // namespace zu

@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "platform/backend.h"
+#include "platform/headless/pacing.h"
 #include "platform/headless/screenshot.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -100,7 +101,7 @@ bool Taken(const ScriptEvent& event, bool waiting) {
     case Kind::Release:
       return waiting || MouseButtonsReadCount() != input.readsAtDelivery;
     case Kind::Wait:
-      if (waiting && clockMs < input.waitEnds) clockMs = input.waitEnds;
+      if (waiting && clockMs < input.waitEnds) clockMs = PacedAdvance(clockMs, input.waitEnds);
       return clockMs >= input.waitEnds;
     case Kind::Shot:
       return true;
@@ -152,13 +153,13 @@ struct HeadlessBackend final : Backend {
   bool OpenMode(std::string&) override { return true; }
   void CloseMode() override {}
   void Poll(bool waiting) override {
-    ++clockMs;
+    clockMs = PacedStep(clockMs);
     Pump(waiting);
   }
   uint32_t NowMs() override { return clockMs; }
   uint32_t NowSeconds() override { return clockMs / 1000; }
   void Delay(unsigned ms) override {
-    clockMs += ms;
+    clockMs = PacedAdvance(clockMs, clockMs + ms);
     Pump(false, false);
   }
   void Tone(unsigned) override {}

@@ -7,8 +7,8 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <thread>
 
+#include "platform/ipx.h"
 #include "platform/sdl/input.h"
 #include "platform/sdl/tone.h"
 #include "platform/sdl/window.h"
@@ -19,6 +19,10 @@ namespace {
 
 // A program waiting for a key looks again this often even when nothing happens.
 constexpr uint32_t kLongestWaitMs = 20;
+// SDL cannot wait for a descriptor besides its own events: while an IPX socket is open a wait
+// is cut into slices of this many microseconds, each spent waiting for a datagram, with a look
+// at the window's events between them.
+constexpr long kDatagramSliceUs = 1000;
 // The program's idle loops poll the keyboard and the mouse as fast as they can, as they did on
 // DOS. More poll points than this within one millisecond are taken as such a loop, which then
 // waits a millisecond for input instead of spinning a processor core.
@@ -83,7 +87,7 @@ struct SdlBackend final : Backend {
   void Delay(unsigned ms) override {
     uint32_t end = NowMs() + ms;
     if (!sdl::WindowOpen()) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+      IpxDeliverUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms));
       return;
     }
     for (;;) {
@@ -110,10 +114,28 @@ struct SdlBackend final : Backend {
   }
 
   static void WaitForEvent(uint32_t ms) {
+    if (IpxSocketsOpen()) {
+      WaitForEventOrDatagram(ms);
+      return;
+    }
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, static_cast<int>(ms)) != 0) {
       sdl::HandleEvent(event);
       TakeEvents(false);
+    }
+  }
+
+  // A datagram ends the wait as an input event does, and is delivered at once: a server idle
+  // at its menu answers without waiting for the next key.
+  static void WaitForEventOrDatagram(uint32_t ms) {
+    for (uint32_t slice = 0; slice < ms; ++slice) {
+      SDL_Event event;
+      if (SDL_PollEvent(&event) != 0) {
+        sdl::HandleEvent(event);
+        TakeEvents(false);
+        return;
+      }
+      if (IpxDeliverWithin(kDatagramSliceUs)) return;
     }
   }
 

@@ -137,20 +137,6 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
   _exit(127);
 }
 
-int WaitForExit(pid_t pid, int ms) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() >= end) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 bool StillRunning(pid_t pid) {
   int status;
   return waitpid(pid, &status, WNOHANG) == 0;

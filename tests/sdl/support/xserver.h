@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
+
 namespace zu::test {
 
 struct XServer {
@@ -23,9 +25,6 @@ void StopXServer(XServer& server);
 // sets a variable, a bare "NAME" removes it), its output in the given files.
 pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment,
             const std::string& directory, const std::string& outFile, const std::string& errFile);
-// Waits up to `ms` for the process to end; its exit status, or -1 for a signal or a timeout
-// (after which the process is killed).
-int WaitForExit(pid_t pid, int ms);
 // False once the process has ended (it is then reaped).
 bool StillRunning(pid_t pid);
 

@@ -1,0 +1,93 @@
+#include "platform/ipx_packet.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/ipx_udp.h"
+
+namespace zu::ipx {
+
+namespace {
+
+// The header is the program's memory, of any alignment: it is read and written whole.
+IpxHeader HeaderOf(const EventControlBlock& block) {
+  IpxHeader header;
+  std::memcpy(&header, block.fragments[0].address, kHeaderBytes);
+  return header;
+}
+
+}  // namespace
+
+uint16_t ReadBigEndian(const uint8_t bytes[2]) {
+  return static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
+}
+
+void WriteBigEndian(uint16_t value, uint8_t bytes[2]) {
+  bytes[0] = static_cast<uint8_t>(value >> 8);
+  bytes[1] = static_cast<uint8_t>(value);
+}
+
+bool FragmentsUsable(const EventControlBlock& block) {
+  if (block.fragmentCount < 1 || block.fragmentCount > 2) return false;
+  if (block.fragments[0].size < kHeaderBytes) return false;
+  for (uint16_t i = 0; i < block.fragmentCount; ++i)
+    if (block.fragments[i].address == nullptr && block.fragments[i].size != 0) return false;
+  return true;
+}
+
+size_t FragmentBytes(const EventControlBlock& block) {
+  size_t total = 0;
+  for (uint16_t i = 0; i < block.fragmentCount; ++i) total += block.fragments[i].size;
+  return total;
+}
+
+uint16_t DestinationSocket(const EventControlBlock& block) {
+  return ReadBigEndian(HeaderOf(block).destinationSocket);
+}
+
+// The caller's header is left with what went out, as the old driver left it.
+void FillHeader(EventControlBlock& block, const uint8_t sourceNode[6], size_t total) {
+  IpxHeader header = HeaderOf(block);
+  WriteBigEndian(0xFFFF, header.checksum);  // IPX sends no checksum
+  WriteBigEndian(static_cast<uint16_t>(total), header.length);
+  header.transportControl = 0;
+  std::memset(header.sourceNetwork, 0, sizeof header.sourceNetwork);
+  std::memcpy(header.sourceNode, sourceNode, sizeof header.sourceNode);
+  WriteBigEndian(block.socket, header.sourceSocket);
+  std::memcpy(block.fragments[0].address, &header, kHeaderBytes);
+}
+
+void Gather(const EventControlBlock& block, uint8_t* packet) {
+  for (uint16_t i = 0; i < block.fragmentCount; ++i) {
+    std::memcpy(packet, block.fragments[i].address, block.fragments[i].size);
+    packet += block.fragments[i].size;
+  }
+}
+
+// Not handed over: no whole header, a length that is not the size, a packet from another
+// network or for another socket, or a source node that is not the station it came from (a
+// forged sender, to which an answer would otherwise be steered).
+bool Acceptable(const uint8_t* packet, size_t size, const sockaddr_in& from, uint16_t socket) {
+  if (size < kHeaderBytes || size > static_cast<size_t>(kIpxMaxPacket)) return false;
+  IpxHeader header;
+  std::memcpy(&header, packet, kHeaderBytes);
+  uint8_t sender[6];
+  NodeOf(from, sender);
+  static constexpr uint8_t kLocalNetwork[4] = {0, 0, 0, 0};
+  return ReadBigEndian(header.length) == size &&
+         std::equal(kLocalNetwork, kLocalNetwork + 4, header.sourceNetwork) &&
+         std::equal(sender, sender + 6, header.sourceNode) &&
+         ReadBigEndian(header.destinationSocket) == socket;
+}
+
+bool Scatter(const uint8_t* packet, size_t size, EventControlBlock& block) {
+  size_t at = 0;
+  for (uint16_t i = 0; i < block.fragmentCount && at < size; ++i) {
+    size_t part = std::min<size_t>(block.fragments[i].size, size - at);
+    std::memcpy(block.fragments[i].address, packet + at, part);
+    at += part;
+  }
+  return at == size;
+}
+
+}  // namespace zu::ipx
