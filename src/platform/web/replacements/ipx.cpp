@@ -5,7 +5,7 @@
 namespace zu {
 
 bool IpxDriverPresent() { return false; }
-uint8_t IpxOpenSocket(uint16_t) { return kIpxUndeliverable; }
+uint8_t IpxOpenSocket(uint16_t) { return kIpxNetworkFailure; }
 void IpxCloseSocket(uint16_t) {}
 void IpxSendPacket(EventControlBlock* block) {
   block->inUse = 0;
