@@ -1,9 +1,12 @@
 // The page in a real browser (the installed Chromium, driven by playwright-core) against the
-// headless program given the same keys: the canvas holds the very pixels of the headless shots,
-// a TIFF added through the page's file input is listed by the file selector and loads, a saved
-// image downloads as the file the headless program writes, and limits written in one page load
-// are read in the next. Prints the page's figures (time to the main menu, bytes loaded, time
-// from a key to the screen it changed) for the record; they are not checked.
+// headless program given the same input: the canvas holds the very pixels of the headless
+// shots, for keys and for the mouse; a TIFF added through the page's file input is listed by
+// the file selector and loads; a saved image downloads as the file the headless program writes;
+// limits written in one page load are read in the next; the exit screen is the program's; a
+// photo comes in as zu --import makes it; Chromium's fake camera gives live frames through the
+// camera command; a browser without WebAssembly is told so. Prints the page's figures (time to
+// the main menu, bytes loaded, time from a key to the screen it changed) for the record; they
+// are not checked.
 //
 //   node --test tests/web/page_test.mjs
 // finds the page in out/web (ZU_WEB_PAGE), the headless program in build/normal (ZU_BUILD_DIR),
@@ -253,7 +256,9 @@ test('the page shows what the headless program shows for the same keys, and keep
   // other names differ.
   const elsewhere = mkdtempSync(join(tmpdir(), 'zu-web-elsewhere-'));
   copyFileSync(image, join(elsewhere, 'spots.tif'));
-  runHeadless(elsewhere, firstLoad.slice(0, firstLoad.findIndex((step) => step.shot === 'selector') + 1));
+  const selectorShown = firstLoad.findIndex((step) => step.shot === 'selector') + 1;
+  const toSelector = firstLoad.slice(0, selectorShown);
+  runHeadless(elsewhere, toSelector);
   const named = rowsDiffering(shotOf(folder, 'selector'), shotOf(elsewhere, 'selector'));
   rmSync(elsewhere, { recursive: true, force: true });
   assert.ok(named && named[1] - named[0] < 8, 'the folder is named on one line');

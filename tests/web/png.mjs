@@ -81,7 +81,8 @@ export function encodeRgbPng(width, height, rgb) {
   header.set([8, 2, 0, 0, 0], 8);
   const rows = Buffer.alloc(height * (width * 3 + 1));
   for (let y = 0; y < height; ++y)
-    Buffer.from(rgb.subarray(y * width * 3, (y + 1) * width * 3)).copy(rows, y * (width * 3 + 1) + 1);
+    Buffer.from(rgb.subarray(y * width * 3, (y + 1) * width * 3))
+      .copy(rows, y * (width * 3 + 1) + 1);
   return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk('IHDR', header),
                         chunk('IDAT', deflateSync(rows)), chunk('IEND', Buffer.alloc(0))]);
 }

@@ -54,7 +54,8 @@ function zuGreyLevel(red, green, blue) {
 function zuTakeCameraFrame(frame) {
   var video = zuCamera.video;
   var side = Math.min(video.videoWidth, video.videoHeight);
-  var left = Math.floor((video.videoWidth - side) / 2), top = Math.floor((video.videoHeight - side) / 2);
+  var left = Math.floor((video.videoWidth - side) / 2);
+  var top = Math.floor((video.videoHeight - side) / 2);
   zuCamera.canvas.drawImage(video, left, top, side, side, 0, 0, zuCameraSide, zuCameraSide);
   var rgba = zuCamera.canvas.getImageData(0, 0, zuCameraSide, zuCameraSide).data;
   for (var i = 0, p = 0; p < rgba.length; ++i, p += 4)
@@ -78,6 +79,7 @@ Module.zuCameraPicture = function (frame, done) {
     done(taken ? 1 : 0);
   };
   var timer = setTimeout(function () { finish(false); }, zuCameraPatienceMs);
-  if (video.requestVideoFrameCallback) video.requestVideoFrameCallback(function () { finish(true); });
+  if (video.requestVideoFrameCallback)
+    video.requestVideoFrameCallback(function () { finish(true); });
   else setTimeout(function () { finish(true); }, 1000 / 30);
 };

@@ -3,7 +3,8 @@
 // (emcc --pre-js); the page hands over its canvas with Module.zuAttachDevices and draws the
 // screen the program presents on it (Module.zuShowScreen).
 
-// What the program's key translation asks the page to do (KeyAction in keymap.h).
+// What the program's key translation asks the page to do, and the modifier bits it takes
+// (KeyAction and kCtrlHeld … in keymap.h).
 var zuKeyAction = { none: 0, bytes: 1, fullScreen: 2, mouseGrab: 3 };
 var zuModifier = { ctrl: 1, alt: 2, numLock: 4 };
 // The speaker's loudness, and the shortest a tone sounds: the program switches tones within

@@ -23,7 +23,9 @@ EMSCRIPTEN_KEEPALIVE void zu_web_mouse_motion(int dx, int dy) { zu::AddMouseMoti
 
 // The driver's button bits: 1 left, 2 right, 4 middle. Events may come faster than the program
 // reads the buttons: a click between two reads still reads as one.
-EMSCRIPTEN_KEEPALIVE void zu_web_mouse_buttons(int bits) { zu::SetMouseButtonsKeepingPresses(bits); }
+EMSCRIPTEN_KEEPALIVE void zu_web_mouse_buttons(int bits) {
+  zu::SetMouseButtonsKeepingPresses(bits);
+}
 
 EMSCRIPTEN_KEEPALIVE void zu_web_animation_frame() { zu::PresentWebScreen(); }
 

@@ -9,7 +9,9 @@ var zuImportSide = 512;
 // The size a picture of `width` × `height` is shrunk to.
 function zuImportSize(width, height) {
   var scale = Math.min(1, zuImportSide / width, zuImportSide / height);
-  var fit = function (side) { return Math.min(zuImportSide, Math.max(1, Math.round(side * scale))); };
+  var fit = function (side) {
+    return Math.min(zuImportSide, Math.max(1, Math.round(side * scale)));
+  };
   return { width: fit(width), height: fit(height) };
 }
 

@@ -73,7 +73,8 @@ KeyResult TranslateKey(std::string_view code, std::string_view key, unsigned mod
   if (alt && (code == "Enter" || code == "NumpadEnter")) return {KeyAction::ToggleFullScreen, {}};
   if (ctrl && code == "F10") return {KeyAction::ToggleMouseGrab, {}};
   for (const CharacterKey& character : kCharacterKeys)
-    if (character.code == code) return Bytes(std::string(1, static_cast<char>(character.character)));
+    if (character.code == code)
+      return Bytes(std::string(1, static_cast<char>(character.character)));
   const ExtendedKey* extended = Find(kExtendedKeys, code);
   if (extended == nullptr && (modifiers & kNumLockOn) == 0) extended = Find(kKeypadKeys, code);
   if (extended != nullptr) {

@@ -18,7 +18,8 @@ void ConvertScreen(uint8_t* rgba) {
     colors[i][3] = 255;
   }
   const uint8_t* in = SurfacePixels();
-  for (int i = 0; i < kScreenWidth * kScreenHeight; ++i, rgba += 4) std::memcpy(rgba, colors[in[i]], 4);
+  for (int i = 0; i < kScreenWidth * kScreenHeight; ++i, rgba += 4)
+    std::memcpy(rgba, colors[in[i]], 4);
 }
 
 }  // namespace zu::web

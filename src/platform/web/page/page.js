@@ -37,7 +37,8 @@
     var lacks = [];
     if (typeof WebAssembly !== 'object') lacks.push('WebAssembly');
     if (!screen2d) lacks.push('a 2D canvas');
-    if (typeof fetch !== 'function' || typeof ReadableStream !== 'function') lacks.push('streaming fetch');
+    if (typeof fetch !== 'function' || typeof ReadableStream !== 'function')
+      lacks.push('streaming fetch');
     if (typeof MessageChannel !== 'function') lacks.push('MessageChannel');
     return lacks;
   }
@@ -299,7 +300,9 @@
       event.preventDefault();
       document.body.classList.add('dropping');
     });
-    window.addEventListener('dragleave', function () { document.body.classList.remove('dropping'); });
+    window.addEventListener('dragleave', function () {
+      document.body.classList.remove('dropping');
+    });
     window.addEventListener('drop', function (event) {
       event.preventDefault();
       document.body.classList.remove('dropping');

@@ -28,7 +28,9 @@ int16_t CaptureBrowserFrame(uint8_t* frame) {
 
 }  // namespace
 
-GrabberEntry GreyGrabberEntry() { return zu_page_camera_present() != 0 ? CaptureBrowserFrame : nullptr; }
+GrabberEntry GreyGrabberEntry() {
+  return zu_page_camera_present() != 0 ? CaptureBrowserFrame : nullptr;
+}
 
 bool RgbGrabberPresent() { return false; }
 bool RgbGrabberStart() { return false; }
