@@ -96,8 +96,11 @@
 
   function makeProgress() {
     var progress = { total: 0, done: 0 };
+    // A server that compresses on the way gives the compressed length: the bar then counts up
+    // to what has come.
     progress.add = function (count) {
       progress.done += count;
+      progress.total = Math.max(progress.total, progress.done);
       page.downloadBytes = progress.done;
       $('progress').value = progress.total ? progress.done / progress.total : 0;
       $('loaded').textContent = (progress.done / 1048576).toFixed(1) + ' of ' +
