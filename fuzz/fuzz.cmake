@@ -1,5 +1,6 @@
-# The libFuzzer target for ReadTiff and the program that writes its seed corpus. Only a clang
-# configuration with ZU_FUZZ=ON builds them; scripts/checks/fuzz_tiff.sh makes one.
+# The libFuzzer targets (ReadTiff; the camera protocol's packet handling) and the programs that
+# write their seed corpora. Only a clang configuration with ZU_FUZZ=ON builds them; the fuzz
+# checks in scripts/checks/ make one.
 option(ZU_FUZZ "Build the fuzz targets (needs clang and libFuzzer)" OFF)
 if(ZU_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
@@ -13,4 +14,9 @@ if(ZU_FUZZ)
   target_link_libraries(tiff_fuzzer PRIVATE zu_headless)
   add_executable(tiff_seeds fuzz/tiff_seeds.cpp)
   target_include_directories(tiff_seeds PRIVATE tests/support)
+  add_executable(netcam_fuzzer fuzz/netcam_fuzzer.cpp)
+  target_compile_options(netcam_fuzzer PRIVATE -fsanitize=fuzzer)
+  target_link_options(netcam_fuzzer PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(netcam_fuzzer PRIVATE zu_core)
+  add_executable(netcam_seeds fuzz/netcam_seeds.cpp)
 endif()

@@ -1,14 +1,111 @@
 // The network roles and the start and stop of the network camera service.
 #include "sources/netcamera.h"
 
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/cp866.h"
+#include "platform/keyboard.h"
+#include "shell/imageframe.h"
+#include "sources/camera.h"
+#include "sources/ipxclient.h"
+#include "sources/ipxserver.h"
+#include "ui/layout.h"
+#include "ui/messagebox.h"
+#include "ui/progressdial.h"
+
 namespace zu {
 
 int16_t CameraMode = 1;
 int16_t NetWholeSession = 1;
 
-// The network camera service is not provided on this platform yet; the shell calls these at
-// the points where the service starts and stops.
-void StartNetCamera() {}
-void StopNetCamera() {}
+namespace {
+
+// About four seconds of the system timer.
+constexpr uint16_t kAnswerTimeoutTicks = 72;
+// Eight blocks a call: the dial moves and the keyboard is looked at between calls.
+constexpr int32_t kFetchStep = 8 * static_cast<int32_t>(kBlockData);
+constexpr int32_t kDialUnits = kFrameBytes / 16;
+
+// No driver or no socket: the station gives up its network role.
+bool ReportMissingTransport(int32_t result) {
+  if (result == kNoIpx) {
+    CameraMode = 0;
+    MessageBox("IPX не найден"_cp);
+  } else if (result == kNoFreeSocket) {
+    CameraMode = 0;
+    MessageBox("Нет свободного гнезда IPX"_cp);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void ReportConnectFailure(int32_t result) {
+  char text[96];
+  if (ReportMissingTransport(result)) return;
+  if (result == kNoAnswer) {
+    MessageBox("Сетевая камера не отвечает"_cp);
+  } else if (result == kWrongMarker) {
+    MessageBox("Принят неверный маркер камеры"_cp);
+  } else if (result < kWrongMarker) {
+    std::snprintf(text, sizeof text, "Сетевая ошибка. IPX код=0x%X\n"_cp,
+                  static_cast<unsigned>(-result));
+    MessageBox(text);
+  } else {
+    std::snprintf(text, sizeof text, "Принятый от камеры размер кадра (%ld) != ожидаемому (%ld)"_cp,
+                  static_cast<long>(result), static_cast<long>(kFrameBytes));
+    MessageBox(text);
+  }
+}
+
+// The dial opens at 0 and closes at the end: only the steps between move its hand.
+void AdvanceDial(uint32_t received) {
+  const auto done = static_cast<int32_t>(received / 16);
+  if (done > 0 && done < kDialUnits) ProgressDial(done, kDialUnits);
+}
+
+}  // namespace
+
+void StartNetCamera() {
+  if (CameraMode == 1) {
+    CaptureRoutine = NetCapture;
+  } else if (CameraMode == 2) {
+    const int16_t result =
+        StartCameraServer(ImageFrame, kFrameBytes, kCameraServerSocket, kCameraClientSocket);
+    if (result == 0) MessageBox("Сетевая камера активна"_cp);
+    else ReportMissingTransport(result);
+  }
+}
+
+void StopNetCamera() {
+  if (CameraMode == 1) CloseClient();
+  else if (CameraMode == 2) StopCameraServer();
+}
+
+// A call that brings nothing is repeated from the same offset until a key waits; the key is
+// left for the camera command, which then ends its live view.
+int16_t NetCapture(uint8_t* frame) {
+  const int32_t size = ConnectCamera(kAnswerTimeoutTicks, kCameraClientSocket, kCameraServerSocket);
+  if (size != static_cast<int32_t>(kFrameBytes)) {
+    ReportConnectFailure(size);
+    CloseClient();
+    return 0;
+  }
+  const Rect previous = SetDialRect(DialSquareInInfoPanel());
+  ProgressDial(0, kDialUnits);
+  uint32_t received = 0;
+  while (received < kFrameBytes) {
+    const int32_t got = FetchBlock(received, frame + received,
+                                   std::min<int32_t>(kFrameBytes - received, kFetchStep));
+    received += static_cast<uint32_t>(got);
+    AdvanceDial(received);
+    if (got == 0 && kbhit()) break;
+  }
+  ProgressDial(kDialUnits, kDialUnits);
+  SetDialRect(previous);
+  CloseClient();
+  return 1;
+}
 
 }  // namespace zu

@@ -16,20 +16,12 @@ namespace zu {
 
 namespace {
 
-constexpr int16_t kDialSide = 64;
 constexpr int kPixelBytes = 3;  // blue, green, red
 constexpr int32_t kDialTotal = 1024;
 
 // Told once: the live view calls the routine for every frame, and a message for each would
 // swallow the very key that ends the view.
 bool absenceTold = false;
-
-Rect DialInInfoPanel() {
-  const auto left = static_cast<int16_t>((InfoPanelRect.left + InfoPanelRect.right) / 2 - kDialSide / 2);
-  const auto top = static_cast<int16_t>((InfoPanelRect.top + InfoPanelRect.bottom) / 2 - kDialSide / 2);
-  return {left, top, static_cast<int16_t>(left + kDialSide - 1),
-          static_cast<int16_t>(top + kDialSide - 1)};
-}
 
 // Luminance with weights that add up to 1024, rounded.
 uint8_t Grey(const uint8_t* bgr) {
@@ -55,7 +47,7 @@ int16_t GrabRgbFrame(uint8_t* frame) {
     ReportCameraFault();
     return 0;
   }
-  const Rect previous = SetDialRect(DialInInfoPanel());
+  const Rect previous = SetDialRect(DialSquareInInfoPanel());
   ProgressDial(0, kDialTotal);
   uint8_t buffer[kRgbLineBytes];
   uint8_t* out = frame;

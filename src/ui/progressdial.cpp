@@ -85,4 +85,11 @@ Rect SetDialRect(const Rect& r) {
   return old;
 }
 
+Rect DialSquareInInfoPanel() {
+  constexpr int16_t kSide = 64;
+  const auto left = static_cast<int16_t>((InfoPanelRect.left + InfoPanelRect.right) / 2 - kSide / 2);
+  const auto top = static_cast<int16_t>((InfoPanelRect.top + InfoPanelRect.bottom) / 2 - kSide / 2);
+  return {left, top, static_cast<int16_t>(left + kSide - 1), static_cast<int16_t>(top + kSide - 1)};
+}
+
 }  // namespace zu

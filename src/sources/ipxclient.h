@@ -1,0 +1,32 @@
+// The camera client: a connection exchange that finds a camera station by broadcast and learns
+// its frame size, and block fetches of any byte range of that station's frame.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/ipx.h"
+
+namespace zu {
+
+// Results of ConnectCamera besides the frame size (>= 0); a send or listen that ended with a
+// non-zero completion code gives that code negated.
+inline constexpr int32_t kNoIpx = -1;
+inline constexpr int32_t kNoFreeSocket = -3;
+inline constexpr int32_t kNoAnswer = -4;
+inline constexpr int32_t kWrongMarker = -6;
+
+// On success the own socket stays open for the fetches, and the station that answered first is
+// the one they talk to.
+int32_t ConnectCamera(uint16_t timeoutTicks, uint16_t ownSocket, uint16_t serverSocket);
+// Copies `count` bytes of the server's frame from offset `first` to `destination`, in blocks;
+// stops at the first block that does not arrive whole in time. Returns the bytes stored.
+int32_t FetchBlock(uint32_t first, uint8_t* destination, int32_t count);
+void CloseClient();
+
+// Whether a completed listen holds the block reply to the request for n bytes at `offset` from
+// the station `server`, long enough to carry them; only then are its n data bytes copied to
+// `destination`.
+bool TakeBlockReply(const EventControlBlock& listen, const IpxHeader& header, const uint8_t* reply,
+                    const uint8_t server[6], uint32_t offset, uint16_t n, uint8_t* destination);
+
+}  // namespace zu

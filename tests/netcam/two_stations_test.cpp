@@ -1,0 +1,109 @@
+// Two programs on this machine: a camera station serving a frame that the test keeps in shared
+// memory, and a station whose camera command fetches it through the menu.
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "netcam_fixture.h"
+#include "platform/graphics.h"
+#include "peer_station.h"
+#include "zu_process.h"
+
+namespace zu::test {
+namespace {
+
+class TwoStationsTest : public StationsTest {
+ protected:
+  static bool ServerAnswers(int timeoutMs) { return StationAnswers("127.0.0.1", timeoutMs); }
+  static bool ServerComesUp() { return StationComesUp("127.0.0.1"); }
+
+  // Polls the frame until it holds `expected`, for at most timeoutMs.
+  static bool Becomes(SharedFrame& frame, const std::vector<uint8_t>& expected, int timeoutMs) {
+    for (int waited = 0; waited <= timeoutMs; waited += 20) {
+      if (frame.Holds(expected)) return true;
+      usleep(20000);
+    }
+    return false;
+  }
+
+  // The camera station with "/NS", serving `picture`; the fetching station's frame is cleared.
+  std::unique_ptr<ZuProcess> StartServingStation(const std::vector<uint8_t>& picture) {
+    served.Fill(picture);
+    std::memset(fetched.Bytes(), 0, 512 * 512);
+    return std::make_unique<ZuProcess>("server", kCameraStationScript,
+                                       std::vector<std::string>{std::to_string(served.Id()), "/NS"});
+  }
+
+  SharedFrame served, fetched;
+};
+
+TEST_F(TwoStationsTest, CameraCommandFetchesTheServersFrame) {
+  const std::vector<uint8_t> picture = PatternFrame(11);
+  auto server = StartServingStation(picture);
+  ASSERT_TRUE(ServerComesUp()) << server->Errors();
+
+  // "/NCC": a client that takes one frame per camera command.
+  ZuProcess client("client", "key Down\nkey Down\nkey Enter\nwait 3000\nkey Esc\nkey Enter\n",
+                   {std::to_string(fetched.Id()), "/NCC"});
+  EXPECT_EQ(client.WaitForExit(30000), 0) << client.Errors();
+  EXPECT_TRUE(fetched.Holds(picture));
+  EXPECT_TRUE(served.Holds(picture));
+}
+
+TEST_F(TwoStationsTest, LiveViewFollowsAChangeOfTheServersFrame) {
+  const std::vector<uint8_t> before = PatternFrame(21), after = PatternFrame(99);
+  auto server = StartServingStation(before);
+  ASSERT_TRUE(ServerComesUp()) << server->Errors();
+
+  ZuProcess client("client", "key Down\nkey Down\nkey Enter\nwait 12000\nkey Esc\nkey Esc\nkey Enter\n",
+                   {std::to_string(fetched.Id()), "/NC"});
+  ASSERT_TRUE(Becomes(fetched, before, 5000));
+  served.Fill(after);
+  EXPECT_TRUE(Becomes(fetched, after, 5000));
+  EXPECT_EQ(client.WaitForExit(30000), 0) << client.Errors();
+}
+
+// With the service bound to the main menu's waits ("/RGBC"), the station serves while its menu
+// waits, announcing it each time, and answers nobody while a command runs. Without an open
+// socket the station's clock is purely virtual, so its scripted waits take no real time: the
+// command is kept running by a hundred shots, and the request is sent between the first and
+// the last of them.
+TEST_F(TwoStationsTest, ServiceRunsOnlyWhileTheMenuWaits) {
+  served.Fill(PatternFrame(5));
+  std::string inCommand;
+  for (int k = 0; k < 100; ++k) inCommand += "shot command" + std::to_string(k) + ".png\n";
+  const std::string script = "key Enter\n"  // the notice before the first wait
+                             "shot waiting.png\n"
+                             "wait 3000\n"
+                             "key Down\nkey Down\nkey Down\n"
+                             "key Enter\n" +  // "Окно": the window selection waits for keys
+                             inCommand +
+                             "key Esc\n"  // back to the menu: the notice again
+                             "shot notice-again.png\n"
+                             "wait 3000\n"
+                             "key Enter\n"
+                             "wait 60000\n";
+  ZuProcess server("server", script, {std::to_string(served.Id()), "/NS", "/RGBC"});
+  ASSERT_TRUE(AppearsWithin("waiting.png", 10000)) << server.Errors();
+  EXPECT_TRUE(ServerAnswers(1000));
+
+  ASSERT_TRUE(AppearsWithin("command0.png", 10000)) << server.Errors();
+  {
+    PeerStation asking("0.0.0.0", kClientPort);
+    asking.Send("127.0.0.1", kServerPort, ConnectionRequest());
+    ASSERT_FALSE(std::filesystem::exists("command99.png")) << "the command ended before the request";
+    EXPECT_FALSE(asking.Receive(1000));
+  }
+
+  ASSERT_TRUE(AppearsWithin("notice-again.png", 10000)) << server.Errors();
+  EXPECT_TRUE(ServerAnswers(1000));
+  PngImage shot = ReadPng("notice-again.png");
+  ASSERT_EQ(shot.pixels.size(), 640u * 480u);
+  std::memcpy(SurfacePixels(), shot.pixels.data(), shot.pixels.size());
+  EXPECT_TRUE(MessageOnScreen("Сетевая камера активна"));
+}
+
+}  // namespace
+}  // namespace zu::test
