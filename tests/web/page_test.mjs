@@ -4,7 +4,8 @@
 // the file selector and loads; a saved image downloads as the file the headless program writes;
 // limits written in one page load are read in the next; the exit screen is the program's; a
 // photo comes in as zu --import makes it; Chromium's fake camera gives live frames through the
-// camera command; a browser without WebAssembly is told so. Prints the page's figures (time to
+// camera command, and without it the missing network driver is told; a browser without
+// WebAssembly is told so. Prints the page's figures (time to
 // the main menu, bytes loaded, time from a key to the screen it changed) for the record; they
 // are not checked.
 //
@@ -143,7 +144,11 @@ async function openPage(context) {
   const problems = [];
   page.on('pageerror', (error) => problems.push(error.message));
   await page.goto(url);
-  await page.waitForFunction(() => window.zuPage?.menuShownAt != null || window.zuPage?.failed);
+  await page.waitForFunction(() => window.zuPage?.menuShownAt != null || window.zuPage?.failed)
+    .catch(async (error) => {
+      const seen = await page.evaluate(() => JSON.stringify(window.zuPage));
+      throw new Error(`the page did not show the main menu; it saw ${seen}`, { cause: error });
+    });
   assert.equal(await page.evaluate(() => window.zuPage.failed), null);
   assert.deepEqual(problems, []);
   return page;
@@ -355,6 +360,19 @@ test('a photo added to the page is made into the file zu --import makes of it, a
     await page.waitForFunction(() => window.Module.zuListFiles().includes('dropped.tif'));
     const dropped = await page.evaluate(() => Array.from(window.Module.zuReadFile('dropped.tif')));
     assert.deepEqual(Buffer.from(dropped), readFileSync(image));
+  } finally {
+    await context.close();
+  }
+});
+
+test('a page has no IPX network: the camera command says the driver is missing', async () => {
+  // As the headless program says it with its IPX driver switched off and no camera.
+  const session = [key('Down'), key('Down'), key('Enter'), shot('no-driver'), key('Esc'),
+                   shot('no-driver-closed')];
+  runHeadless(folder, session, { environment: { ZU_IPX: 'off' } });
+  const context = await browser.newContext();
+  try {
+    await play(await openPage(context), session);
   } finally {
     await context.close();
   }

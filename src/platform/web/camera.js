@@ -25,11 +25,21 @@ function zuOpenCamera(media) {
   });
 }
 
+// The list of devices, or none when the browser does not give it in time.
+function zuVideoDevices(media) {
+  return Promise.race([
+    media.enumerateDevices(),
+    new Promise(function (resolve) {
+      setTimeout(function () { resolve([]); }, zuCameraPatienceMs);
+    }),
+  ]);
+}
+
 Module.preRun = [].concat(Module.preRun || [], function () {
   var media = navigator.mediaDevices;
   if (!media || !media.enumerateDevices || !media.getUserMedia) return;
   addRunDependency('zu-camera');
-  media.enumerateDevices().then(function (devices) {
+  zuVideoDevices(media).then(function (devices) {
     if (!devices.some(function (device) { return device.kind === 'videoinput'; })) return;
     if (Module.zuAskingForCamera) Module.zuAskingForCamera(true);
     return zuOpenCamera(media);
