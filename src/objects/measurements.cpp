@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -56,10 +57,27 @@ const char* StateName(uint8_t state) {
   }
 }
 
+#ifndef __cpp_lib_to_chars
+// A standard library without floating-point to_chars (the page's): the fewest significant
+// digits that read back as the same value, in a C library that knows no locale but "C".
+char* ShortestText(char* text, size_t size, float value) {
+  int length = 0;
+  for (int digits = 1; digits <= 9; ++digits) {
+    length = std::snprintf(text, size, "%.*g", digits, double(value));
+    if (std::strtof(text, nullptr) == value) break;
+  }
+  return text + length;
+}
+#endif
+
 // The shortest text that reads back as the same value, with a point whatever the locale.
 void AppendNumber(std::string& line, float value) {
   char text[32];
+#ifdef __cpp_lib_to_chars
   const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+#else
+  char* end = ShortestText(text, sizeof text, value);
+#endif
   line += ',';
   line.append(text, end);
 }

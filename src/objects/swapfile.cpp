@@ -10,8 +10,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
+#include <array>
 #include <csignal>
 #include <vector>
 
@@ -38,8 +38,22 @@ volatile sig_atomic_t swapNamed = 0;
 constexpr int kEndingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
 struct sigaction previousActions[std::size(kEndingSignals)];
 
+// CRC-32 (the reflected polynomial 0xEDB88320, as zlib and PNG use it), computed here because
+// the page's build has no zlib.
+constexpr std::array<uint32_t, 256> kCrcTable = [] {
+  std::array<uint32_t, 256> table{};
+  for (uint32_t n = 0; n < 256; ++n) {
+    uint32_t c = n;
+    for (int bit = 0; bit < 8; ++bit) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    table[n] = c;
+  }
+  return table;
+}();
+
 uint32_t Checksum(const uint8_t* block, uint16_t capacity) {
-  return static_cast<uint32_t>(crc32(crc32(0, nullptr, 0), block, capacity));
+  uint32_t crc = 0xFFFFFFFFu;
+  for (uint16_t i = 0; i < capacity; ++i) crc = kCrcTable[(crc ^ block[i]) & 0xFF] ^ (crc >> 8);
+  return crc ^ 0xFFFFFFFFu;
 }
 
 // Only the calls a signal handler may make.

@@ -1,9 +1,12 @@
 // Reading the PSF font file into the 256 glyphs of 8 × 8 pixels.
 #include "platform/font.h"
 
+#ifndef ZU_NO_ZLIB
 #include <zlib.h>
+#endif
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -14,6 +17,28 @@ namespace {
 
 uint8_t glyphs[256][8];
 
+#ifdef ZU_NO_ZLIB
+// A build without zlib (the page) reads the font uncompressed, made so when the build packs it.
+bool ReadWhole(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    error = "cannot open the font file " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  uint8_t chunk[4096];
+  size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0 && bytes.size() < (1u << 20))
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  bool failed = std::ferror(file) != 0;
+  if (failed) error = "cannot read the font file " + path + ": " + std::strerror(errno);
+  std::fclose(file);
+  if (!failed && bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B) {
+    error = "the font file " + path + " is compressed, and this build reads only plain PSF files";
+    failed = true;
+  }
+  return !failed;
+}
+#else
 // The whole file, inflated when it is gzip-compressed (zlib reads plain files as they are).
 bool ReadWhole(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
   gzFile file = gzopen(path.c_str(), "rb");
@@ -37,6 +62,7 @@ bool ReadWhole(const std::string& path, std::vector<uint8_t>& bytes, std::string
   gzclose(file);
   return !failed;
 }
+#endif
 
 uint32_t Le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24; }
 

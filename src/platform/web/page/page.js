@@ -1,0 +1,330 @@
+// The page around the program: loads it with a progress bar, shows its screen scaled to the tab
+// (4:3 kept, full screen on request), its text console once it leaves, and its working folder,
+// to which images can be added and from which any file can be downloaded.
+(function () {
+  'use strict';
+
+  var $ = function (id) { return document.getElementById(id); };
+  var canvas = $('screen');
+  var screen2d = canvas.getContext && canvas.getContext('2d');
+  var image = screen2d ? screen2d.createImageData(640, 480) : null;
+
+  // What the page has seen of the program; tests and figures read it as window.zuPage.
+  var page = {
+    graphics: false,
+    ended: null,            // the exit status once the program has ended
+    failed: null,           // what the page said when zu could not load or run
+    menuShownAt: null,      // ms from navigation to the first screen with the main menu up
+    readyAt: null,
+    downloadBytes: 0,
+    presentDelays: [],      // ms from an input event to the screen it changed
+    presented: 0,
+  };
+  window.zuPage = page;
+
+  function show(id, visible) { $(id).hidden = !visible; }
+
+  function fail(text) {
+    page.failed = text;
+    $('problem').textContent = text;
+    show('problem', true);
+    show('loading', false);
+  }
+
+  // What the page cannot do without. Storage is not among them: without it the working
+  // folder lasts for the page load only, and the files panel says so.
+  function missing() {
+    var lacks = [];
+    if (typeof WebAssembly !== 'object') lacks.push('WebAssembly');
+    if (!screen2d) lacks.push('a 2D canvas');
+    if (typeof fetch !== 'function' || typeof ReadableStream !== 'function')
+      lacks.push('streaming fetch');
+    if (typeof MessageChannel !== 'function') lacks.push('MessageChannel');
+    return lacks;
+  }
+
+  function fitScreen() {
+    var area = $('stage').getBoundingClientRect();
+    var width = Math.min(area.width, area.height * 4 / 3);
+    canvas.style.width = Math.floor(width) + 'px';
+    canvas.style.height = Math.floor(width * 3 / 4) + 'px';
+  }
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+      return;
+    }
+    var stage = $('stage');
+    if (!stage.requestFullscreen) return;
+    stage.requestFullscreen().then(function () {
+      // In full screen Esc can reach the program: holding it leaves full screen instead.
+      if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock(['Escape']);
+    }, function () {});
+  }
+
+  function describePointer(locked) {
+    $('hint').textContent = locked
+      ? 'The program has the mouse: Esc or Ctrl+F10 gives the pointer back.'
+      : 'Click the picture to give it the mouse.';
+  }
+
+  // Loads `url`, counting its bytes into the progress bar.
+  function fetchCounted(url, progress) {
+    return fetch(url).then(function (response) {
+      if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
+      var total = Number(response.headers.get('Content-Length')) || 0;
+      progress.total += total;
+      var reader = response.body.getReader();
+      var chunks = [], size = 0;
+      var pump = function () {
+        return reader.read().then(function (step) {
+          if (step.done) return;
+          chunks.push(step.value);
+          size += step.value.length;
+          progress.add(step.value.length);
+          return pump();
+        });
+      };
+      return pump().then(function () {
+        var bytes = new Uint8Array(size), at = 0;
+        chunks.forEach(function (chunk) { bytes.set(chunk, at); at += chunk.length; });
+        return bytes.buffer;
+      });
+    });
+  }
+
+  function makeProgress() {
+    var progress = { total: 0, done: 0 };
+    // A server that compresses on the way gives the compressed length: the bar then counts up
+    // to what has come.
+    progress.add = function (count) {
+      progress.done += count;
+      progress.total = Math.max(progress.total, progress.done);
+      page.downloadBytes = progress.done;
+      $('progress').value = progress.total ? progress.done / progress.total : 0;
+      $('loaded').textContent = (progress.done / 1048576).toFixed(1) + ' of ' +
+        (progress.total / 1048576).toFixed(1) + ' MB';
+    };
+    return progress;
+  }
+
+  function loadScript(url) {
+    return new Promise(function (resolve, reject) {
+      var script = document.createElement('script');
+      script.src = url;
+      script.onload = resolve;
+      script.onerror = function () { reject(new Error(url + ' could not be loaded')); };
+      document.body.appendChild(script);
+    });
+  }
+
+  // The text console as a terminal shows it: the program gives its text attributes as ANSI
+  // colours (0 reset, 30–37 and 90–97 foreground, 40–47 background).
+  var ansiColours = ['#000', '#a00', '#0a0', '#a50', '#00a', '#a0a', '#0aa', '#aaa'];
+  var brightColours = ['#555', '#f55', '#5f5', '#ff5', '#55f', '#f5f', '#5ff', '#fff'];
+  var textStyle = { color: '', background: '' };
+
+  function setTextStyle(codes) {
+    codes.split(';').forEach(function (text) {
+      var code = Number(text);
+      if (code === 0) textStyle = { color: '', background: '' };
+      else if (code >= 30 && code <= 37) textStyle.color = ansiColours[code - 30];
+      else if (code >= 90 && code <= 97) textStyle.color = brightColours[code - 90];
+      else if (code >= 40 && code <= 47) textStyle.background = ansiColours[code - 40];
+    });
+  }
+
+  function printed(line) {
+    var console_ = $('console');
+    line.split(/\x1b\[([0-9;]*)m/).forEach(function (part, i) {
+      if (i % 2 === 1) {
+        setTextStyle(part);
+        return;
+      }
+      if (part === '') return;
+      var span = document.createElement('span');
+      span.textContent = part;
+      span.style.color = textStyle.color;
+      span.style.background = textStyle.background;
+      console_.appendChild(span);
+    });
+    console_.appendChild(document.createTextNode('\n'));
+  }
+
+  // What the program says on its error output goes to the browser's console, and onto the
+  // page when the program could not run.
+  var complaints = [];
+
+  function programEnded(status) {
+    page.ended = status;
+    page.graphics = false;
+    if (status !== 0 && complaints.length) fail(complaints.join('\n'));
+    show('text-screen', true);
+    if (window.Module.zuSaveFiles) window.Module.zuSaveFiles();
+    if (document.pointerLockElement) document.exitPointerLock();
+  }
+
+  function start(wasm, data) {
+    window.Module = {
+      canvas: canvas,
+      arguments: [],
+      wasmBinary: wasm,
+      getPreloadedPackage: function () { return data; },
+      print: printed,
+      printErr: function (text) {
+        complaints.push(text);
+        console.warn(text);
+      },
+      onAbort: function (what) { fail('zu stopped: ' + what); },
+      zuAcceptsInput: function () { return page.graphics; },
+      zuShowScreen: function (pixels) {
+        image.data.set(pixels);
+        screen2d.putImageData(image, 0, 0);
+        var now = performance.now();
+        var input = window.Module.zuLastInputAt();
+        if (input > page.lastPresentAt) page.presentDelays.push(now - input);
+        page.lastPresentAt = now;
+        page.presented++;
+        if (page.readyAt !== null && page.menuShownAt === null) page.menuShownAt = now;
+      },
+      // Out of graphics mode the screen is the text console, as on the old machine.
+      zuGraphicsMode: function (on) {
+        page.graphics = on;
+        canvas.style.visibility = on ? '' : 'hidden';
+        show('text-screen', !on);
+      },
+      zuProgramReady: function () {
+        page.readyAt = performance.now();
+        show('loading', false);
+      },
+      zuProgramEnded: programEnded,
+      zuAskingForCamera: function (asking) {
+        $('loaded').textContent = asking
+          ? 'zu asks to use the camera as its frame grabber: allow it for the camera command, ' +
+            'or block it to work without a camera.'
+          : '';
+      },
+      // The folder was written back: files the program wrote show in an open panel.
+      zuFolderSaved: function () {
+        if (!$('files').hidden) listFiles();
+      },
+      zuToggleFullScreen: toggleFullScreen,
+      zuPointerLockChanged: describePointer,
+    };
+    page.lastPresentAt = 0;
+    return loadScript('zu.js').then(function () {
+      window.Module.zuAttachDevices(canvas);
+    });
+  }
+
+  var listed = null;  // the names the panel shows
+
+  function listFiles() {
+    var Module = window.Module, list = $('file-list');
+    var error = Module.zuStorageError && Module.zuStorageError();
+    $('storage-note').textContent = error
+      ? 'This browser keeps no files for this page: they are lost when it is closed or reloaded.'
+      : '';
+    if (!Module.zuListFiles) return;
+    var names = Module.zuListFiles();
+    if (listed !== null && names.join('/') === listed.join('/')) return;
+    listed = names;
+    list.textContent = '';
+    names.forEach(function (name) {
+      var item = document.createElement('li');
+      var label = document.createElement('span');
+      label.textContent = name;
+      var link = document.createElement('a');
+      link.href = '#';
+      link.textContent = 'download';
+      link.addEventListener('click', function (event) {
+        event.preventDefault();
+        download(name);
+      });
+      item.appendChild(label);
+      item.appendChild(link);
+      list.appendChild(item);
+    });
+  }
+
+  function download(name) {
+    var blob = new Blob([window.Module.zuReadFile(name)], { type: 'application/octet-stream' });
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+  }
+
+  // TIFF files go into the working folder as they are; other images are made into files of
+  // the program's kind as zu --import makes them. The panel shows what came of each.
+  function addFile(file) {
+    var Module = window.Module;
+    if (/\.tiff?$/i.test(file.name)) {
+      return file.arrayBuffer().then(function (buffer) {
+        return Module.zuAddFile(file.name, new Uint8Array(buffer));
+      }).then(function () { return file.name + ' added'; });
+    }
+    return Module.zuImportImage(file.name, file).then(function (added) {
+      return file.name + ' added as ' + added;
+    }, function () {
+      return file.name + ' is not an image this browser decodes';
+    });
+  }
+
+  function addFiles(files) {
+    if (!window.Module || !window.Module.zuAddFile) return Promise.resolve();
+    return Promise.all(Array.prototype.map.call(files, addFile)).then(function (outcomes) {
+      listFiles();
+      $('added').textContent = outcomes.join('; ');
+      show('files', true);
+    });
+  }
+  page.addFiles = addFiles;
+
+  function wirePage() {
+    window.addEventListener('resize', fitScreen);
+    document.addEventListener('fullscreenchange', fitScreen);
+    fitScreen();
+    $('full-screen').addEventListener('click', toggleFullScreen);
+    $('add-files').addEventListener('change', function (event) {
+      addFiles(event.target.files).then(function () { event.target.value = ''; });
+    });
+    $('show-files').addEventListener('click', function () {
+      var panel = $('files');
+      panel.hidden = !panel.hidden;
+      if (!panel.hidden) listFiles();
+    });
+    $('start-again').addEventListener('click', function () { location.reload(); });
+    window.addEventListener('dragover', function (event) {
+      event.preventDefault();
+      document.body.classList.add('dropping');
+    });
+    window.addEventListener('dragleave', function () {
+      document.body.classList.remove('dropping');
+    });
+    window.addEventListener('drop', function (event) {
+      event.preventDefault();
+      document.body.classList.remove('dropping');
+      addFiles(event.dataTransfer.files);
+    });
+    window.addEventListener('pagehide', function () {
+      if (window.Module && window.Module.zuSaveFiles) window.Module.zuSaveFiles();
+    });
+  }
+
+  var lacks = missing();
+  if (lacks.length) {
+    fail('This browser cannot run zu: it lacks ' + lacks.join(', ') +
+         '. A current Chrome, Firefox, Safari or Edge has all of it.');
+    return;
+  }
+  wirePage();
+  var progress = makeProgress();
+  Promise.all([fetchCounted('zu.wasm', progress), fetchCounted('zu.data', progress)])
+    .then(function (parts) { return start(parts[0], parts[1]); })
+    .catch(function (error) { fail('zu could not be loaded: ' + error.message); });
+})();
