@@ -24,10 +24,13 @@ Backend& CurrentBackend() {
 }
 
 // The IPX driver's event routines run here, between two instructions of the program, as they
-// ran at interrupt time on the old machine, but never alongside it.
+// ran at interrupt time on the old machine, but never alongside it. A backend that waits
+// delivers as it waits; a second delivery right after it would cost a system call to find what
+// arrived in between, which the next poll point finds as well.
 void PollPoint(bool waiting) {
+  const uint64_t deliveries = IpxDeliveries();
   CurrentBackend().Poll(waiting);
-  IpxPoll();
+  if (IpxDeliveries() == deliveries) IpxPoll();
 }
 
 void SetLeaveHandler(void (*handler)()) { leaveHandler = handler; }

@@ -60,6 +60,8 @@ struct Driver {
   uint64_t serial = 0;
   bool delivering = false;
   bool deliveredSinceRelinquish = false;  // a poll point has changed what the program waits on
+  bool lookedLastTime = false;            // the last delivery looked for datagrams
+  uint64_t deliveries = 0;
 };
 
 Driver driver;
@@ -213,6 +215,11 @@ bool DeliverCompleted() {
 // Whether anything arrived or completed; the wait for a datagram is skipped while completed
 // blocks wait for their routines. A poll point reached from inside an event routine delivers
 // nothing, and only waits.
+//
+// A look for datagrams is a system call, as dear as the send itself. Right after a delivery
+// that looked, blocks completed meanwhile (the send just posted) are delivered without another
+// look, which would find only what had arrived a moment later; the next delivery looks, so a
+// routine that always posts again cannot keep datagrams from coming in.
 bool Deliver(long waitUs) {
   if (driver.delivering || (driver.sockets.empty() && driver.completed.empty())) {
     Sleep(waitUs);
@@ -222,7 +229,10 @@ bool Deliver(long waitUs) {
     Delivering() { driver.delivering = true; }
     ~Delivering() { driver.delivering = false; }  // also when a routine throws out of a test
   } scope;
-  bool arrived = ReceiveArrived(driver.completed.empty() ? waitUs : 0);
+  ++driver.deliveries;
+  const bool look = driver.completed.empty() || !driver.lookedLastTime;
+  driver.lookedLastTime = look;
+  bool arrived = look && ReceiveArrived(driver.completed.empty() ? waitUs : 0);
   return DeliverCompleted() || arrived;
 }
 
@@ -352,6 +362,8 @@ void IpxLocalNode(uint8_t node[6]) {
 }
 
 void IpxPoll() { Deliver(0); }
+
+uint64_t IpxDeliveries() { return driver.deliveries; }
 
 bool IpxSocketsOpen() { return !driver.sockets.empty(); }
 

@@ -77,9 +77,12 @@ void IpxRelinquishControl();
 // This station's node: its IPv4 address followed by two zero bytes.
 void IpxLocalNode(uint8_t node[6]);
 
-// Called by every poll point: deliver arrived datagrams and run the event routines of the blocks
-// that completed, on the program's own thread.
+// Called by every poll point whose backend did not deliver: deliver arrived datagrams and run
+// the event routines of the blocks that completed, on the program's own thread.
 void IpxPoll();
+// How many deliveries there have been: a poll point whose backend delivered while it waited
+// does not deliver again.
+uint64_t IpxDeliveries();
 // Whether a socket is open (a headless clock then runs no faster than real time), and a
 // descriptor that is readable while a datagram waits on any of them (-1 when none is open), for
 // a backend that watches descriptors of its own; the backends here wait with the calls below.
