@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/newfiles.h"
+#include "sources/camera.h"
 #include "sources/tiffformat.h"
 
 namespace zu::import {
@@ -150,10 +151,6 @@ uint8_t Sample8(const uint8_t* samples, size_t i, bool sixteenBits) {
   return static_cast<uint8_t>((uint32_t(v) * 255 + 32767) / 65535);
 }
 
-uint8_t Grey(uint8_t red, uint8_t green, uint8_t blue) {
-  return static_cast<uint8_t>(std::min(255, (306 * red + 601 * green + 117 * blue + 512) >> 10));
-}
-
 bool MakeGrey(Image& image, GreyPicture& picture, std::string& why) {
   size_t size = 0;
   void* memory = vips_image_write_to_memory(image.image, &size);
@@ -171,7 +168,7 @@ bool MakeGrey(Image& image, GreyPicture& picture, std::string& why) {
   for (size_t p = 0; p < picture.pixels.size(); ++p) {
     const size_t i = p * bands;
     picture.pixels[p] = bands < 3 ? Sample8(samples, i, sixteenBits)
-                                  : Grey(Sample8(samples, i, sixteenBits),
+                                  : RgbGrey(Sample8(samples, i, sixteenBits),
                                          Sample8(samples, i + 1, sixteenBits),
                                          Sample8(samples, i + 2, sixteenBits));
   }

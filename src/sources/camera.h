@@ -19,6 +19,9 @@ extern CaptureFunction CaptureRoutine;
 int16_t ProbeCamera();    // non-zero when a capture source is usable; sets CaptureRoutine
 int16_t CameraCommand();  // the last capture's result, 0 when none was made
 int16_t GrabRgbFrame(uint8_t* frame);  // a capture routine over the RGB grabber; 0
+// The grey level of a colour, as the RGB grabber makes it: luminance with weights that add up
+// to 1024, rounded. Imported pictures use it too, so that both ways in agree.
+uint8_t RgbGrey(uint8_t red, uint8_t green, uint8_t blue);
 int16_t FramePeakLevel();  // 1 … 254: the middle of the most frequent band of three levels
 
 }  // namespace zu

@@ -23,12 +23,6 @@ constexpr int32_t kDialTotal = 1024;
 // swallow the very key that ends the view.
 bool absenceTold = false;
 
-// Luminance with weights that add up to 1024, rounded.
-uint8_t Grey(const uint8_t* bgr) {
-  const int32_t sum = 306 * bgr[2] + 601 * bgr[1] + 117 * bgr[0] + 512;
-  const int32_t grey = sum >> 10;
-  return static_cast<uint8_t>(grey > 255 ? 255 : grey);
-}
 
 void RequestLine(uint8_t* buffer, int16_t line) {
   const int16_t request[4] = {0, line, kFrameSize, 1};  // x, y, width, height
@@ -55,7 +49,10 @@ int16_t GrabRgbFrame(uint8_t* frame) {
   for (int16_t line = kFrameSize - 1; line >= 0; --line) {
     RequestLine(buffer, line);
     RgbGrabberLine(buffer);
-    for (int x = 0; x < kFrameSize; ++x) *out++ = Grey(buffer + kPixelBytes * x);
+    for (int x = 0; x < kFrameSize; ++x) {
+      const uint8_t* bgr = buffer + kPixelBytes * x;
+      *out++ = RgbGrey(bgr[2], bgr[1], bgr[0]);
+    }
     ProgressDial(2 * (kFrameSize - line), kDialTotal);
     if (kbhit()) break;
   }
@@ -63,6 +60,11 @@ int16_t GrabRgbFrame(uint8_t* frame) {
   ProgressDial(kDialTotal, kDialTotal);
   SetDialRect(previous);
   return 0;
+}
+
+uint8_t RgbGrey(uint8_t red, uint8_t green, uint8_t blue) {
+  const int32_t grey = (306 * red + 601 * green + 117 * blue + 512) >> 10;
+  return static_cast<uint8_t>(grey > 255 ? 255 : grey);
 }
 
 }  // namespace zu

@@ -14,8 +14,6 @@ namespace {
 
 using IpxCompletion = IpxTest;
 
-constexpr size_t kHeaderBytes = sizeof(IpxHeader);
-
 TEST_F(IpxCompletion, SendsThatAreNoIpxPacketAreMalformed) {
   ASSERT_EQ(IpxOpenSocket(mine), kIpxDone);
   struct Case {

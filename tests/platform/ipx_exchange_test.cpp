@@ -14,8 +14,6 @@ namespace {
 
 using IpxExchange = IpxTest;
 
-constexpr size_t kHeaderBytes = sizeof(IpxHeader);
-
 TEST_F(IpxExchange, APacketArrivesWithTheHeaderTheDriverFilledIn) {
   ASSERT_EQ(IpxOpenSocket(mine), kIpxDone);
   ASSERT_EQ(IpxOpenSocket(theirs), kIpxDone);

@@ -13,8 +13,6 @@ namespace zu::test {
 
 namespace {
 
-constexpr size_t kHeaderBytes = sizeof(IpxHeader);
-
 void SetNode(uint8_t node[6], const uint8_t value[6]) { std::memcpy(node, value, 6); }
 
 void SetSocket(uint8_t bytes[2], uint16_t socket) {

@@ -14,6 +14,8 @@
 
 namespace zu::test {
 
+inline constexpr size_t kHeaderBytes = sizeof(IpxHeader);
+
 inline constexpr uint8_t kLoopbackNode[6] = {127, 0, 0, 1, 0, 0};
 inline constexpr uint8_t kEveryNode[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
