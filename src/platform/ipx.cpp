@@ -12,6 +12,7 @@
 #include <deque>
 #include <vector>
 
+#include "platform/ipx_arrival.h"
 #include "platform/ipx_packet.h"
 #include "platform/ipx_udp.h"
 
@@ -27,9 +28,6 @@ constexpr uint8_t kInUseListening = 0xFE;
 // Datagrams read from one socket at one poll point: a flood must not keep the program from
 // going on with its work.
 constexpr unsigned kReadBatch = 16;
-// Batches discarded at most before a socket's first listen; what a flood leaves is read and
-// lost at the next poll point.
-constexpr int kDiscardBatches = 4;
 // How long Relinquish Control waits for a datagram when nothing has happened since it was last
 // called.
 constexpr long kRelinquishWaitUs = 1000;
@@ -42,6 +40,7 @@ struct OpenSocket {
 struct PostedListen {
   EventControlBlock* block;
   uint16_t socket;  // as posted: the program may reuse the field while the driver holds the block
+  ipx::PostingMoment posted;
 };
 
 struct Completion {
@@ -115,13 +114,16 @@ uint8_t Transmit(EventControlBlock& block) {
   return kIpxDone;
 }
 
-// A datagram fills the oldest listen posted on its socket; with none posted it is lost, as on
-// an IPX network.
-void Take(const uint8_t* packet, size_t size, const sockaddr_in& from, uint16_t socket) {
+// A datagram fills the oldest listen posted on its socket. One that arrived before that listen
+// was posted found none when it came (the older ones were filled by datagrams ahead of it, or
+// cancelled), and is lost, as on an IPX network: so a late answer to an earlier request is not
+// taken for the answer to the next one.
+void Take(const uint8_t* packet, size_t size, const sockaddr_in& from, int64_t arrival,
+          uint16_t socket) {
   if (!ipx::Acceptable(packet, size, from, socket)) return;
   auto listen = std::find_if(driver.listens.begin(), driver.listens.end(),
                              [socket](const PostedListen& l) { return l.socket == socket; });
-  if (listen == driver.listens.end()) return;
+  if (listen == driver.listens.end() || ipx::ArrivedBefore(arrival, listen->posted)) return;
   EventControlBlock& block = *listen->block;
   driver.listens.erase(listen);
   ipx::NodeOf(from, block.immediateAddress);
@@ -132,6 +134,7 @@ void Take(const uint8_t* packet, size_t size, const sockaddr_in& from, uint16_t 
 struct Batch {
   uint8_t packets[kReadBatch][kIpxMaxPacket];
   sockaddr_in senders[kReadBatch];
+  alignas(cmsghdr) uint8_t controls[kReadBatch][ipx::kArrivalControlBytes];
   iovec parts[kReadBatch];
   mmsghdr messages[kReadBatch];
 };
@@ -144,6 +147,8 @@ int ReadBatch(int fd, Batch& batch) {
     batch.messages[i].msg_hdr.msg_namelen = sizeof batch.senders[i];
     batch.messages[i].msg_hdr.msg_iov = &batch.parts[i];
     batch.messages[i].msg_hdr.msg_iovlen = 1;
+    batch.messages[i].msg_hdr.msg_control = batch.controls[i];
+    batch.messages[i].msg_hdr.msg_controllen = sizeof batch.controls[i];
   }
   return recvmmsg(fd, batch.messages, kReadBatch, MSG_DONTWAIT, nullptr);
 }
@@ -155,22 +160,9 @@ void Receive(const OpenSocket& open) {
     const msghdr& message = batch.messages[i].msg_hdr;
     // A datagram cut short was larger than IPX carries.
     if ((message.msg_flags & MSG_TRUNC) == 0 && message.msg_namelen == sizeof batch.senders[i])
-      Take(batch.packets[i], batch.messages[i].msg_len, batch.senders[i], open.number);
+      Take(batch.packets[i], batch.messages[i].msg_len, batch.senders[i],
+           ipx::ArrivalStamp(message), open.number);
   }
-}
-
-// What waits on a socket that has no listen posted arrived while none was: IPX lost it then,
-// and so does the driver before it posts the socket's first listen, so that a late answer to an
-// earlier request is not taken for the answer to the next one.
-void Discard(const OpenSocket& open) {
-  Batch batch;
-  for (int pass = 0; pass < kDiscardBatches; ++pass)
-    if (ReadBatch(open.fd, batch) < static_cast<int>(kReadBatch)) return;
-}
-
-bool ListenPosted(uint16_t socket) {
-  return std::any_of(driver.listens.begin(), driver.listens.end(),
-                     [socket](const PostedListen& l) { return l.socket == socket; });
 }
 
 timespec Timespec(long microseconds) {
@@ -244,7 +236,7 @@ int BoundSocket(uint16_t number) {
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_ANY);
   address.sin_port = htons(number);
-  if (setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &yes, sizeof yes) != 0 ||
+  if (setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &yes, sizeof yes) != 0 || !ipx::StampArrivals(fd) ||
       bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
     close(fd);
     return -1;
@@ -322,8 +314,7 @@ void IpxListenForPacket(EventControlBlock* block) {
   } else if (!ipx::FragmentsUsable(*block)) {
     Complete(block, kIpxMalformed);
   } else {
-    if (!ListenPosted(open->number)) Discard(*open);
-    driver.listens.push_back({block, block->socket});
+    driver.listens.push_back({block, block->socket, ipx::MomentNow()});
   }
 }
 

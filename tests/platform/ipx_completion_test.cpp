@@ -104,6 +104,7 @@ TEST_F(IpxCompletion, PacketsIpxWouldNotHandOverAreDropped) {
 // system when the listen came: a late reply must not be taken for the answer to a new request.
 TEST_F(IpxCompletion, APacketThatArrivedWithNoListenPostedIsLost) {
   ASSERT_EQ(IpxOpenSocket(mine), kIpxDone);
+  ASSERT_TRUE(AwaitArrivalStamps());
   UdpPeer station;
   for (bool readFirst : {true, false}) {
     SCOPED_TRACE(readFirst ? "read at a poll point" : "waiting in the system");
@@ -117,6 +118,24 @@ TEST_F(IpxCompletion, APacketThatArrivedWithNoListenPostedIsLost) {
     ASSERT_TRUE(AwaitCompletion(listen.block));
     EXPECT_EQ(listen.Data(4), "kept");
   }
+}
+
+// Two listens posted one after the other, and two packets that came between the posts: the
+// second packet found no listen when it came, and the later listen waits for a later one.
+TEST_F(IpxCompletion, APacketFillsOnlyAListenPostedBeforeItArrived) {
+  ASSERT_EQ(IpxOpenSocket(mine), kIpxDone);
+  ASSERT_TRUE(AwaitArrivalStamps());
+  UdpPeer station;
+  IpxBuffers earlier;
+  PostTestListen(earlier, mine, 10);
+  for (const char* data : {"one", "two"}) station.SendTo(mine, LoopbackPacket(station.Port(), mine, data));
+  IpxBuffers later;
+  PostTestListen(later, mine, 10);
+  station.SendTo(mine, LoopbackPacket(station.Port(), mine, "six"));
+  ASSERT_TRUE(AwaitCompletion(earlier.block));
+  ASSERT_TRUE(AwaitCompletion(later.block));
+  EXPECT_EQ(earlier.Data(3), "one");
+  EXPECT_EQ(later.Data(3), "six");
 }
 
 struct RoutineSeen {

@@ -8,6 +8,9 @@
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
+
+#include "platform/ipx_arrival.h"
 
 namespace zu::test {
 
@@ -70,6 +73,28 @@ bool AwaitCompletion(const EventControlBlock& block, int ms) {
     IpxRelinquishControl();
   }
   return block.inUse == 0;
+}
+
+bool AwaitArrivalStamps(int ms) {
+  UdpPeer station;
+  int fd = station.Descriptor();
+  if (!ipx::StampArrivals(fd)) return false;
+  const std::vector<uint8_t> probe(1, 0);
+  for (int pass = 0; pass < ms; ++pass) {
+    station.SendTo(station.Port(), probe);
+    int64_t sent = ipx::MomentNow().realNs;
+    uint8_t byte;
+    iovec part = {&byte, 1};
+    alignas(cmsghdr) uint8_t control[ipx::kArrivalControlBytes];
+    msghdr message = {};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    if (recvmsg(fd, &message, 0) == 1 && ipx::ArrivalStamp(message) <= sent) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
 }
 
 pid_t SendWhenSignalled(Pipe& go, uint16_t socket, const std::string& data) {

@@ -45,6 +45,11 @@ std::vector<uint8_t> LoopbackPacket(uint16_t fromSocket, uint16_t toSocket, cons
 uint16_t BigEndianAt(const std::vector<uint8_t>& bytes, size_t at);
 void SetBigEndianAt(std::vector<uint8_t>& bytes, size_t at, uint16_t value);
 
+// The system stamps arriving datagrams only a moment after the first socket asks it to (until
+// then a datagram is stamped as it is read): waits, at most `ms`, until it does; false when it
+// never did.
+bool AwaitArrivalStamps(int ms = 5000);
+
 // A process of its own that sends `data` to `socket` on this machine once `go` is signalled (a
 // packet that must arrive while the test waits); its result is 0 when it sent.
 pid_t SendWhenSignalled(Pipe& go, uint16_t socket, const std::string& data);
@@ -58,6 +63,7 @@ class UdpPeer {
   UdpPeer& operator=(const UdpPeer&) = delete;
 
   uint16_t Port() const { return port_; }
+  int Descriptor() const { return fd_; }
   void SendTo(uint16_t port, const std::vector<uint8_t>& bytes, const char* address = "127.0.0.1");
   // Waits up to `ms` for a datagram; false when none came.
   bool Receive(std::vector<uint8_t>& bytes, int ms, sockaddr_in* from = nullptr);
