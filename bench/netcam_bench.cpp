@@ -1,8 +1,9 @@
 // Frames a second of the network camera's capture between two programs on this machine: the
 // built program serving its frame while idle at its main menu, and the capture routine here,
 // 491 block exchanges a frame with one request outstanding. Beside it, in the same run, the
-// same two datagrams (a 12-byte request, a 546-byte reply) between bare UDP sockets, the
-// round trip the exchange cannot beat.
+// same two datagrams (a 12-byte request, a 546-byte reply) between bare UDP sockets whose
+// programs sleep until a datagram comes: the yardstick of a plain round trip. (The driver looks
+// for an answer without sleeping for a while after each send, and so may beat it.)
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/prctl.h>

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <vector>
@@ -31,6 +32,10 @@ constexpr unsigned kReadBatch = 16;
 // How long Relinquish Control waits for a datagram when nothing has happened since it was last
 // called.
 constexpr long kRelinquishWaitUs = 1000;
+// A send is answered, as a rule, within a round trip of the network. Until that long after the
+// station's own last send, a wait for datagrams looks again without sleeping: waking a sleeping
+// program costs as much as the trip itself. A station that has not sent for that long sleeps.
+constexpr auto kAnswerWindow = std::chrono::microseconds(100);
 
 struct OpenSocket {
   uint16_t number;
@@ -61,6 +66,7 @@ struct Driver {
   bool deliveredSinceRelinquish = false;  // a poll point has changed what the program waits on
   bool lookedLastTime = false;            // the last delivery looked for datagrams
   uint64_t deliveries = 0;
+  std::chrono::steady_clock::time_point lastSend;
 };
 
 Driver driver;
@@ -181,6 +187,18 @@ bool ReceiveArrived(long microseconds) {
   return count > 0;
 }
 
+// Waits as ReceiveArrived does; within the answer window of the last send, without sleeping.
+bool AwaitArrival(long microseconds) {
+  using std::chrono::steady_clock;
+  const auto start = steady_clock::now();
+  const auto end = start + std::chrono::microseconds(microseconds);
+  const auto looking = std::min(driver.lastSend + kAnswerWindow, end);
+  for (auto now = start; now < looking; now = steady_clock::now())
+    if (ReceiveArrived(0)) return true;
+  const auto left = std::chrono::ceil<std::chrono::microseconds>(end - steady_clock::now());
+  return ReceiveArrived(std::max<long>(static_cast<long>(left.count()), 0));
+}
+
 void Sleep(long microseconds) {
   timespec time = Timespec(microseconds);
   if (microseconds > 0) nanosleep(&time, nullptr);
@@ -224,7 +242,7 @@ bool Deliver(long waitUs) {
   ++driver.deliveries;
   const bool look = driver.completed.empty() || !driver.lookedLastTime;
   driver.lookedLastTime = look;
-  bool arrived = look && ReceiveArrived(driver.completed.empty() ? waitUs : 0);
+  bool arrived = look && AwaitArrival(driver.completed.empty() ? waitUs : 0);
   return DeliverCompleted() || arrived;
 }
 
@@ -302,7 +320,9 @@ void IpxCloseSocket(uint16_t socket) {
 void IpxSendPacket(EventControlBlock* block) {
   Withdraw(block);
   block->inUse = kInUseSending;
-  Complete(block, Transmit(*block));
+  const uint8_t code = Transmit(*block);
+  if (code == kIpxDone) driver.lastSend = std::chrono::steady_clock::now();
+  Complete(block, code);
 }
 
 void IpxListenForPacket(EventControlBlock* block) {
