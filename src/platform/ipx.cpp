@@ -190,12 +190,13 @@ bool ReceiveArrived(long microseconds) {
 // Waits as ReceiveArrived does; within the answer window of the last send, without sleeping.
 bool AwaitArrival(long microseconds) {
   using std::chrono::steady_clock;
-  const auto start = steady_clock::now();
-  const auto end = start + std::chrono::microseconds(microseconds);
-  const auto looking = std::min(driver.lastSend + kAnswerWindow, end);
-  for (auto now = start; now < looking; now = steady_clock::now())
+  if (microseconds == 0) return ReceiveArrived(0);  // a poll point that only looks
+  auto now = steady_clock::now();
+  const auto end = now + std::chrono::microseconds(microseconds);
+  for (const auto looking = std::min(driver.lastSend + kAnswerWindow, end); now < looking;
+       now = steady_clock::now())
     if (ReceiveArrived(0)) return true;
-  const auto left = std::chrono::ceil<std::chrono::microseconds>(end - steady_clock::now());
+  const auto left = std::chrono::ceil<std::chrono::microseconds>(end - now);
   return ReceiveArrived(std::max<long>(static_cast<long>(left.count()), 0));
 }
 

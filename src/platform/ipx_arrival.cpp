@@ -43,8 +43,9 @@ int64_t ArrivalStamp(const msghdr& message) {
   return 0;
 }
 
+// Most datagrams come after the post by their stamp alone; only the others need the clocks read.
 bool ArrivedBefore(int64_t arrival, const PostingMoment& posted) {
-  if (arrival == 0) return false;
+  if (arrival == 0 || arrival >= posted.realNs) return false;
   int64_t setBack = std::max<int64_t>(0, posted.aheadNs - MomentNow().aheadNs);
   return arrival < posted.realNs - setBack;
 }

@@ -18,15 +18,6 @@ IpxHeader HeaderOf(const EventControlBlock& block) {
 
 }  // namespace
 
-uint16_t ReadBigEndian(const uint8_t bytes[2]) {
-  return static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
-}
-
-void WriteBigEndian(uint16_t value, uint8_t bytes[2]) {
-  bytes[0] = static_cast<uint8_t>(value >> 8);
-  bytes[1] = static_cast<uint8_t>(value);
-}
-
 bool FragmentsUsable(const EventControlBlock& block) {
   if (block.fragmentCount < 1 || block.fragmentCount > 2) return false;
   if (block.fragments[0].size < kHeaderBytes) return false;

@@ -13,10 +13,6 @@ namespace zu::ipx {
 
 inline constexpr size_t kHeaderBytes = sizeof(IpxHeader);
 
-// The numbers of the IPX header, most significant byte first.
-uint16_t ReadBigEndian(const uint8_t bytes[2]);
-void WriteBigEndian(uint16_t value, uint8_t bytes[2]);
-
 // Whether the driver may use the block's fragments: one or two of them (the block has room for
 // two), the first holding the whole header, none without memory behind it.
 bool FragmentsUsable(const EventControlBlock& block);

@@ -104,7 +104,7 @@ bool TakeBlockReply(const EventControlBlock& listen, const IpxHeader& header, co
                     const uint8_t server[6], uint32_t offset, uint16_t n, uint8_t* destination) {
   const bool fromServer = std::memcmp(listen.immediateAddress, server, 6) == 0 &&
                           std::memcmp(header.sourceNode, server, 6) == 0;
-  const size_t length = static_cast<size_t>(header.length[0] << 8 | header.length[1]);
+  const size_t length = ReadBigEndian(header.length);
   if (listen.completionCode != kIpxDone || !fromServer ||
       length < sizeof(IpxHeader) + kShortPacket + n || !HasTag(reply, kServerTag) ||
       ReadNumber(reply) != offset || ReadCount(reply) != n)

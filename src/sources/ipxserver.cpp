@@ -16,15 +16,10 @@ uint16_t ReplySocket = 0;
 // Cleared before the socket closes: a routine that still runs then posts nothing new on it.
 bool Serving = false;
 
-ServerSlot* SlotOfListen(const EventControlBlock* block) {
+// The slot whose listen or send (`part`) is `block`.
+ServerSlot* SlotOf(const EventControlBlock* block, EventControlBlock ServerSlot::*part) {
   for (ServerSlot& slot : ServerSlots)
-    if (&slot.listen == block) return &slot;
-  return nullptr;
-}
-
-ServerSlot* SlotOfSend(const EventControlBlock* block) {
-  for (ServerSlot& slot : ServerSlots)
-    if (&slot.send == block) return &slot;
+    if (&(slot.*part) == block) return &slot;
   return nullptr;
 }
 
@@ -77,7 +72,7 @@ int16_t StartCameraServer(const uint8_t* frame, uint32_t frameSize, uint16_t lis
 // A cancelled listen belongs to a closing socket; one that ended with an error holds no
 // request, and the slot listens again.
 void OnRequest(EventControlBlock* block) {
-  ServerSlot* slot = SlotOfListen(block);
+  ServerSlot* slot = SlotOf(block, &ServerSlot::listen);
   if (slot == nullptr || block->completionCode == kIpxCancelled || !Serving) return;
   const uint16_t length = block->completionCode == kIpxDone
                               ? AnswerRequest(slot->packet, ServedFrame, ServedBytes)
@@ -92,7 +87,7 @@ void OnRequest(EventControlBlock* block) {
 
 // Whatever became of the reply, the slot listens again while the server serves.
 void OnReplySent(EventControlBlock* block) {
-  if (ServerSlot* slot = SlotOfSend(block)) Listen(*slot);
+  if (ServerSlot* slot = SlotOf(block, &ServerSlot::send)) Listen(*slot);
 }
 
 void StopCameraServer() {

@@ -62,8 +62,7 @@ void PostSend(EventControlBlock* block, IpxHeader* header, uint16_t socket,
   header->packetType = kIpxPacketType;
   std::memcpy(header->destinationNetwork, network, 4);
   std::memcpy(header->destinationNode, node, 6);
-  header->destinationSocket[0] = static_cast<uint8_t>(socket >> 8);
-  header->destinationSocket[1] = static_cast<uint8_t>(socket);
+  WriteBigEndian(socket, header->destinationSocket);
   IpxSendPacket(block);
 }
 
