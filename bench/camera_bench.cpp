@@ -16,9 +16,9 @@
 #include "platform/grabber_pipeline.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless_backend.h"
-#include "shell/imageframe.h"
+#include "services/imageframe.h"
+#include "services/layout.h"
 #include "sources/camera.h"
-#include "ui/layout.h"
 #include "zu_test.h"
 
 namespace {

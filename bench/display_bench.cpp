@@ -7,7 +7,7 @@
 
 #include "platform/graphics.h"
 #include "platform/headless/headless_backend.h"
-#include "shell/imageframe.h"
+#include "services/imageframe.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include "platform/graphics.h"
 #include "platform/headless/headless_backend.h"
 #include "private_network.h"
-#include "shell/imageframe.h"
+#include "services/imageframe.h"
+#include "services/layout.h"
 #include "sources/netcamera.h"
-#include "ui/layout.h"
 #include "zu_process.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include "objects/fill.h"
 #include "objects/objectdata.h"
 #include "objects/segment.h"
-#include "objects/settings.h"
 #include "platform/farheap.h"
-#include "shell/imageframe.h"
-#include "shell/workwindow.h"
+#include "services/imageframe.h"
+#include "services/settings.h"
+#include "services/workwindow.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The full-frame point operations, one call per iteration, on a frame with every grey level.
 #include <benchmark/benchmark.h>
 
-#include "pointops/binaryplane.h"
 #include "pointops/equalize.h"
 #include "pointops/histogram.h"
 #include "pointops/quantize.h"
 #include "pointops/sample.h"
 #include "pointops/suppress.h"
-#include "shell/imageframe.h"
-#include "shell/workwindow.h"
+#include "services/binaryplane.h"
+#include "services/imageframe.h"
+#include "services/workwindow.h"
 
 namespace zu {
 namespace {

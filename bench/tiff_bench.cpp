@@ -11,11 +11,11 @@
 
 #include "platform/graphics.h"
 #include "platform/headless/headless_backend.h"
-#include "shell/imageframe.h"
-#include "shell/workwindow.h"
+#include "services/imageframe.h"
+#include "services/layout.h"
+#include "services/workwindow.h"
 #include "sources/tiffreader.h"
 #include "sources/tiffwriter.h"
-#include "ui/layout.h"
 #include "ui/progressdial.h"
 
 namespace zu {

@@ -9,8 +9,8 @@
 
 #include "fuzz_platform.h"
 #include "platform/farheap.h"
+#include "services/imageframe.h"
 #include "shell/frameargument.h"
-#include "shell/imageframe.h"
 #include "shell/switches.h"
 
 namespace {

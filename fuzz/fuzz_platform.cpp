@@ -13,8 +13,8 @@
 #include "platform/graphics.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/keyboard.h"
-#include "shell/imageframe.h"
-#include "ui/layout.h"
+#include "services/imageframe.h"
+#include "services/layout.h"
 
 namespace zu::fuzz {
 

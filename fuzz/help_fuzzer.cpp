@@ -1,7 +1,7 @@
 // The help file on any bytes: its index, then one topic shown and paged through with the keys
 // given. Input: the topic, a counted run of keys, then the file.
 #include "fuzz_platform.h"
-#include "shell/help.h"
+#include "services/help.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   zu::fuzz::BootPlatform(argc, argv);

@@ -6,7 +6,7 @@
 #include "fuzz_platform.h"
 #include "platform/keyboard.h"
 #include "platform/keycodes.h"
-#include "shell/keys.h"
+#include "services/keys.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The parameter and limits files on any bytes, read as at start-up. Input: a counted run for
 // the parameter file, then the limits file.
 #include "fuzz_platform.h"
-#include "objects/settings.h"
-#include "objects/settings_files.h"
+#include "services/settings.h"
+#include "services/settings_files.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   zu::fuzz::BootPlatform(argc, argv);

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "objects/objectdata.h"
-#include "objects/settings.h"
-#include "shell/imageframe.h"
-#include "shell/workwindow.h"
+#include "services/imageframe.h"
+#include "services/settings.h"
+#include "services/workwindow.h"
 
 namespace zu {
 

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "platform/graphics.h"
-#include "shell/imageframe.h"
-#include "ui/furniture.h"
-#include "ui/layout.h"
+#include "services/furniture.h"
+#include "services/imageframe.h"
+#include "services/layout.h"
 
 namespace zu {
 

@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "objects/objectdata.h"
-#include "objects/settings.h"
+#include "services/settings.h"
 
 namespace zu {
 

@@ -11,8 +11,8 @@
 #include "objects/swapfile.h"
 #include "platform/cp866.h"
 #include "platform/farheap.h"
-#include "shell/imageframe.h"
-#include "ui/messagebox.h"
+#include "services/imageframe.h"
+#include "services/messagebox.h"
 
 namespace zu {
 

@@ -6,10 +6,10 @@
 #include "objects/features.h"
 #include "objects/objectbuffer.h"
 #include "objects/objectdata.h"
-#include "objects/settings.h"
 #include "objects/settings_editor.h"
-#include "objects/settings_files.h"
-#include "shell/help.h"
+#include "services/help.h"
+#include "services/settings.h"
+#include "services/settings_files.h"
 
 namespace zu {
 

@@ -16,8 +16,8 @@
 
 #include "objects/features.h"
 #include "objects/objectdata.h"
-#include "objects/settings.h"
 #include "platform/newfiles.h"
+#include "services/settings.h"
 
 namespace zu {
 

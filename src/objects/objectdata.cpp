@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "objects/settings.h"
 #include "platform/farheap.h"
-#include "shell/imageframe.h"
-#include "shell/workwindow.h"
+#include "services/imageframe.h"
+#include "services/settings.h"
+#include "services/workwindow.h"
 
 namespace zu {
 

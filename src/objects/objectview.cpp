@@ -12,11 +12,11 @@
 #include "platform/graphics.h"
 #include "platform/keycodes.h"
 #include "platform/mouse.h"
-#include "shell/help.h"
-#include "shell/imageframe.h"
-#include "shell/keys.h"
-#include "shell/workwindow.h"
-#include "ui/layout.h"
+#include "services/help.h"
+#include "services/imageframe.h"
+#include "services/keys.h"
+#include "services/layout.h"
+#include "services/workwindow.h"
 
 namespace zu {
 

@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "objects/settings.h"
-#include "objects/settings_files.h"
 #include "platform/graphics.h"
 #include "platform/keycodes.h"
-#include "shell/help.h"
+#include "services/furniture.h"
+#include "services/help.h"
+#include "services/layout.h"
+#include "services/settings.h"
+#include "services/settings_files.h"
 #include "ui/editline.h"
-#include "ui/furniture.h"
-#include "ui/layout.h"
 
 namespace zu {
 namespace {

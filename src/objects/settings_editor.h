@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "objects/settings.h"
+#include "services/settings.h"
 
 namespace zu {
 

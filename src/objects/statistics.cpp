@@ -8,15 +8,15 @@
 #include "objects/distributionplot.h"
 #include "objects/features.h"
 #include "objects/objectdata.h"
-#include "objects/settings.h"
 #include "platform/cp866.h"
 #include "platform/farheap.h"
 #include "platform/graphics.h"
-#include "shell/help.h"
-#include "shell/imageframe.h"
-#include "ui/furniture.h"
-#include "ui/layout.h"
-#include "ui/messagebox.h"
+#include "services/furniture.h"
+#include "services/help.h"
+#include "services/imageframe.h"
+#include "services/layout.h"
+#include "services/messagebox.h"
+#include "services/settings.h"
 
 namespace zu {
 

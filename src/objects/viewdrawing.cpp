@@ -7,9 +7,9 @@
 #include "objects/features.h"
 #include "objects/objectdata.h"
 #include "platform/graphics.h"
-#include "shell/workwindow.h"
-#include "ui/furniture.h"
-#include "ui/layout.h"
+#include "services/furniture.h"
+#include "services/layout.h"
+#include "services/workwindow.h"
 
 namespace zu {
 

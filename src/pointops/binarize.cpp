@@ -5,21 +5,21 @@
 #include <cstdio>
 #include <cstring>
 
-#include "objects/settings.h"
-#include "objects/settings_files.h"
 #include "platform/cp866.h"
 #include "platform/graphics.h"
 #include "platform/keycodes.h"
 #include "platform/mouse.h"
 #include "pointops/autothreshold.h"
-#include "pointops/binaryplane.h"
 #include "pointops/histogram.h"
-#include "shell/help.h"
-#include "shell/imageframe.h"
-#include "shell/keys.h"
-#include "shell/workwindow.h"
-#include "ui/layout.h"
-#include "ui/messagebox.h"
+#include "services/binaryplane.h"
+#include "services/help.h"
+#include "services/imageframe.h"
+#include "services/keys.h"
+#include "services/layout.h"
+#include "services/messagebox.h"
+#include "services/settings.h"
+#include "services/settings_files.h"
+#include "services/workwindow.h"
 #include "ui/progressdial.h"
 
 namespace zu {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "shell/imageframe.h"
+#include "services/imageframe.h"
 
 namespace zu {
 namespace {

@@ -5,15 +5,15 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "objects/settings.h"
 #include "platform/cp866.h"
 #include "platform/farheap.h"
 #include "pointops/decimal.h"
 #include "pointops/equalize.h"
 #include "pointops/suppress.h"
-#include "shell/help.h"
+#include "services/help.h"
+#include "services/messagebox.h"
+#include "services/settings.h"
 #include "ui/dialogs.h"
-#include "ui/messagebox.h"
 
 namespace zu {
 

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "shell/imageframe.h"
-#include "shell/workwindow.h"
-#include "ui/furniture.h"
-#include "ui/layout.h"
+#include "services/furniture.h"
+#include "services/imageframe.h"
+#include "services/layout.h"
+#include "services/workwindow.h"
 
 namespace zu {
 

@@ -6,8 +6,8 @@
 #include "platform/clock.h"
 #include "platform/cp866.h"
 #include "pointops/decimal.h"
-#include "shell/imageframe.h"
-#include "shell/workwindow.h"
+#include "services/imageframe.h"
+#include "services/workwindow.h"
 #include "ui/dialogs.h"
 #include "ui/progressdial.h"
 

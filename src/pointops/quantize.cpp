@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "shell/imageframe.h"
+#include "services/imageframe.h"
 #include "ui/progressdial.h"
 
 namespace zu {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "shell/imageframe.h"
+#include "services/imageframe.h"
 #include "ui/progressdial.h"
 
 namespace zu {

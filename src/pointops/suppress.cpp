@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "shell/imageframe.h"
-#include "shell/workwindow.h"
+#include "services/imageframe.h"
+#include "services/workwindow.h"
 
 namespace zu {
 namespace {

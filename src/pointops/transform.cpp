@@ -6,11 +6,10 @@
 #include "pointops/decimal.h"
 #include "pointops/quantize.h"
 #include "pointops/sample.h"
-#include "shell/mainloop.h"
+#include "services/layout.h"
+#include "services/messagebox.h"
 #include "ui/dialogs.h"
-#include "ui/layout.h"
 #include "ui/menu.h"
-#include "ui/messagebox.h"
 
 namespace zu {
 
@@ -82,9 +81,6 @@ void TransformCommand() {
   }
   TransformChoice = answer;
   ChooseLevel(TransformChoice == 0 ? kSampling : kQuantization);
-  // The command drew over the menu area: the main menu must be there when it returns.
-  DrawMenuPanel();
-  DrawMainMenu();
 }
 
 }  // namespace zu

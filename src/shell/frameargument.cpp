@@ -15,10 +15,10 @@
 
 #include "platform/cp866.h"
 #include "platform/files.h"
-#include "shell/imageframe.h"
+#include "services/imageframe.h"
+#include "services/messagebox.h"
 #include "sources/tiffmessages.h"
 #include "sources/tiffreader.h"
-#include "ui/messagebox.h"
 
 namespace zu {
 

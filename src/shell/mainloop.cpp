@@ -16,15 +16,15 @@
 #include "pointops/filters.h"
 #include "pointops/noise.h"
 #include "pointops/transform.h"
-#include "shell/help.h"
-#include "shell/imageframe.h"
-#include "shell/workwindow.h"
+#include "services/furniture.h"
+#include "services/help.h"
+#include "services/imageframe.h"
+#include "services/layout.h"
+#include "services/workwindow.h"
 #include "sources/camera.h"
 #include "sources/loadsave.h"
 #include "sources/netcamera.h"
 #include "ui/dialogs.h"
-#include "ui/furniture.h"
-#include "ui/layout.h"
 
 namespace zu {
 
@@ -35,6 +35,7 @@ enum class Redraw {
   kNothing,
   kPicture,  // the picture, once the menu waits again (RedisplayPending)
   kWindow,   // the picture and the status panel in full: the working window may be another
+  kMenuAndPicture,  // the main menu, which the command drew over, and the picture
 };
 
 // One menu item: its text, its command (false when the command reports nothing to redraw),
@@ -83,7 +84,8 @@ constexpr MenuRow kMainRows[] = {
     {"Бинаризация"_cp, [] { return BinarizeCommand() != 0; }, kMainMenuHelp + 4,
      Redraw::kPicture},
     {"Контраст"_cp, Always<ContrastCommand>, kMainMenuHelp + 5, Redraw::kPicture},
-    {"Преобразование"_cp, Always<TransformCommand>, kMainMenuHelp + 6, Redraw::kPicture},
+    {"Преобразование"_cp, Always<TransformCommand>, kMainMenuHelp + 6,
+     Redraw::kMenuAndPicture},
     {"Обработка"_cp, ProcessingMenu, kMainMenuHelp + 7, Redraw::kNothing},
 };
 
@@ -140,6 +142,11 @@ void RunRow(const MenuRow (&rows)[N], int16_t choice) {
     case Redraw::kNothing: break;
     case Redraw::kPicture: RedisplayPending = kRedisplayWanted; break;
     case Redraw::kWindow: ShowWorkWindowStatus(); break;
+    case Redraw::kMenuAndPicture:
+      DrawMenuPanel();
+      DrawMainMenu();
+      RedisplayPending = kRedisplayWanted;
+      break;
   }
 }
 
@@ -166,10 +173,6 @@ bool ExitConfirmed() {
 
 MenuItem* const MainMenuItems = mainItems.data();
 MenuItem* const ProcessingMenuItems = processingItems.data();
-
-void DrawMenuPanel() {
-  Panel(MenuPanel.left, MenuPanel.top, MenuPanel.right, MenuPanel.bottom, 1);
-}
 
 void DrawMainMenu() { DrawMenu(MainMenuItems); }
 

@@ -11,7 +11,6 @@ namespace zu {
 extern MenuItem* const MainMenuItems;
 extern MenuItem* const ProcessingMenuItems;
 
-void DrawMenuPanel();
 void DrawMainMenu();  // every item, no highlight
 // Runs the main menu until the exit question is answered "Да".
 void MainLoop();

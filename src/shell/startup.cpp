@@ -5,19 +5,19 @@
 #include <cstdio>
 #include <string>
 
-#include "objects/settings.h"
-#include "objects/settings_files.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
+#include "services/help.h"
+#include "services/imageframe.h"
+#include "services/layout.h"
+#include "services/settings.h"
+#include "services/settings_files.h"
+#include "services/workwindow.h"
 #include "shell/exitscreen.h"
 #include "shell/frameargument.h"
-#include "shell/help.h"
-#include "shell/imageframe.h"
 #include "shell/mainloop.h"
 #include "shell/switches.h"
-#include "shell/workwindow.h"
 #include "sources/netcamera.h"
-#include "ui/layout.h"
 
 namespace zu {
 

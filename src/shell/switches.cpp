@@ -7,10 +7,10 @@
 #include <cstring>
 
 #include "platform/cp866.h"
+#include "services/messagebox.h"
 #include "sources/camera.h"
 #include "sources/netcamera.h"
 #include "ui/dialogs.h"
-#include "ui/messagebox.h"
 
 namespace zu {
 

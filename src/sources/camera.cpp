@@ -8,13 +8,13 @@
 #include "platform/grabber.h"
 #include "platform/keycodes.h"
 #include "platform/mouse.h"
-#include "shell/imageframe.h"
-#include "shell/keys.h"
-#include "shell/workwindow.h"
+#include "services/furniture.h"
+#include "services/imageframe.h"
+#include "services/keys.h"
+#include "services/layout.h"
+#include "services/messagebox.h"
+#include "services/workwindow.h"
 #include "sources/camerafaults.h"
-#include "ui/furniture.h"
-#include "ui/layout.h"
-#include "ui/messagebox.h"
 
 namespace zu {
 

@@ -4,7 +4,7 @@
 
 #include "platform/cp866.h"
 #include "platform/grabber.h"
-#include "ui/messagebox.h"
+#include "services/messagebox.h"
 
 namespace zu {
 

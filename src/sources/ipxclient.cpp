@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "platform/clock.h"
+#include "services/messagebox.h"
 #include "sources/ipxtransport.h"
-#include "ui/messagebox.h"
 
 namespace zu {
 

@@ -10,13 +10,13 @@
 
 #include "platform/cp866.h"
 #include "platform/files.h"
-#include "shell/help.h"
+#include "services/help.h"
+#include "services/messagebox.h"
 #include "sources/tiffmessages.h"
 #include "sources/tiffreader.h"
 #include "sources/tiffwriter.h"
 #include "ui/dialogs.h"
 #include "ui/fileselector.h"
-#include "ui/messagebox.h"
 
 namespace zu {
 

@@ -5,11 +5,11 @@
 #include "platform/cp866.h"
 #include "platform/grabber.h"
 #include "platform/keyboard.h"
-#include "shell/imageframe.h"
+#include "services/imageframe.h"
+#include "services/layout.h"
+#include "services/messagebox.h"
 #include "sources/camera.h"
 #include "sources/camerafaults.h"
-#include "ui/layout.h"
-#include "ui/messagebox.h"
 #include "ui/progressdial.h"
 
 namespace zu {

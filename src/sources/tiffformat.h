@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "shell/imageframe.h"
+#include "services/imageframe.h"
 #include "ui/progressdial.h"
 
 namespace zu::tiff {

@@ -2,7 +2,7 @@
 #include "sources/tiffmessages.h"
 
 #include "platform/cp866.h"
-#include "ui/messagebox.h"
+#include "services/messagebox.h"
 
 namespace zu {
 

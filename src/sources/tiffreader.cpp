@@ -8,8 +8,8 @@
 #include <cstdio>
 
 #include "platform/files.h"
-#include "pointops/binaryplane.h"
-#include "shell/workwindow.h"
+#include "services/binaryplane.h"
+#include "services/workwindow.h"
 #include "sources/tiffformat.h"
 
 namespace zu {

@@ -9,8 +9,8 @@
 #include <cstdio>
 
 #include "platform/newfiles.h"
-#include "pointops/binaryplane.h"
-#include "shell/workwindow.h"
+#include "services/binaryplane.h"
+#include "services/workwindow.h"
 #include "sources/tiffformat.h"
 
 namespace zu {

@@ -6,11 +6,11 @@
 
 #include "platform/graphics.h"
 #include "platform/keycodes.h"
-#include "shell/imageframe.h"
+#include "services/floordiv.h"
+#include "services/furniture.h"
+#include "services/imageframe.h"
+#include "services/layout.h"
 #include "ui/editline.h"
-#include "ui/floordiv.h"
-#include "ui/furniture.h"
-#include "ui/layout.h"
 #include "ui/menu.h"
 
 namespace zu {

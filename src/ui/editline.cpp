@@ -6,10 +6,10 @@
 #include "platform/graphics.h"
 #include "platform/keycodes.h"
 #include "platform/mouse.h"
-#include "shell/help.h"
-#include "shell/keys.h"
-#include "ui/furniture.h"
-#include "ui/layout.h"
+#include "services/furniture.h"
+#include "services/help.h"
+#include "services/keys.h"
+#include "services/layout.h"
 
 namespace zu {
 

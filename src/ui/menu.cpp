@@ -7,13 +7,13 @@
 #include "platform/graphics.h"
 #include "platform/keycodes.h"
 #include "platform/mouse.h"
-#include "shell/help.h"
-#include "shell/imageframe.h"
-#include "shell/keys.h"
-#include "shell/workwindow.h"
-#include "ui/floordiv.h"
-#include "ui/furniture.h"
-#include "ui/layout.h"
+#include "services/floordiv.h"
+#include "services/furniture.h"
+#include "services/help.h"
+#include "services/imageframe.h"
+#include "services/keys.h"
+#include "services/layout.h"
+#include "services/workwindow.h"
 
 namespace zu {
 
@@ -168,6 +168,10 @@ int16_t Menu(int16_t x1, int16_t y1, int16_t x2, int16_t y2, MenuItem* items, in
   }
   PressAnimation(m, highlight);
   return highlight;
+}
+
+void DrawMenuPanel() {
+  Panel(MenuPanel.left, MenuPanel.top, MenuPanel.right, MenuPanel.bottom, 1);
 }
 
 }  // namespace zu

@@ -15,4 +15,7 @@ struct MenuItem {
 int16_t Menu(int16_t x1, int16_t y1, int16_t x2, int16_t y2, MenuItem* items, int16_t vertical,
              int16_t mode);
 
+// The raised panel behind the menus at the bottom right, with nothing on it.
+void DrawMenuPanel();
+
 }  // namespace zu

@@ -7,9 +7,9 @@
 #include <numbers>
 
 #include "platform/graphics.h"
-#include "shell/imageframe.h"
-#include "ui/furniture.h"
-#include "ui/layout.h"
+#include "services/furniture.h"
+#include "services/imageframe.h"
+#include "services/layout.h"
 
 namespace zu {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "platform/graphics.h"
-#include "ui/furniture.h"
-#include "ui/layout.h"
+#include "services/furniture.h"
+#include "services/layout.h"
 
 namespace zu {
 

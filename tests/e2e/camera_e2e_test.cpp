@@ -8,8 +8,8 @@
 
 #include "camera_sources.h"
 #include "platform/graphics.h"
-#include "shell/imageframe.h"
-#include "ui/layout.h"
+#include "services/imageframe.h"
+#include "services/layout.h"
 #include "zu_test.h"
 
 namespace zu::test {

@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string>
 
-#include "tiff_builder.h"
 #include "platform/graphics.h"
-#include "ui/layout.h"
+#include "services/layout.h"
+#include "tiff_builder.h"
 #include "zu_test.h"
 
 namespace zu::test {

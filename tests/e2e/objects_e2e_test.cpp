@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/graphics.h"
-#include "ui/layout.h"
+#include "services/layout.h"
 #include "zu_test.h"
 
 namespace zu::test {

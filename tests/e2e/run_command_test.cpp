@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/graphics.h"
-#include "ui/layout.h"
+#include "services/layout.h"
 #include "zu_test.h"
 
 namespace zu::test {

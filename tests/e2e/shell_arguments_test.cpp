@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/graphics.h"
-#include "shell/imageframe.h"
+#include "services/imageframe.h"
 #include "zu_test.h"
 
 namespace zu::test {

@@ -14,10 +14,10 @@
 
 #include "import/importer.h"
 #include "platform/graphics.h"
-#include "shell/imageframe.h"
-#include "shell/workwindow.h"
+#include "services/imageframe.h"
+#include "services/layout.h"
+#include "services/workwindow.h"
 #include "sources/tiffreader.h"
-#include "ui/layout.h"
 #include "zu_test.h"
 
 namespace zu::test {

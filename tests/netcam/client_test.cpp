@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "netcam_fixture.h"
+#include "peer_station.h"
 #include "platform/ipx.h"
 #include "platform/keyboard.h"
-#include "shell/imageframe.h"
+#include "services/imageframe.h"
 #include "sources/camera.h"
 #include "sources/ipxclient.h"
 #include "sources/netcamera.h"
-#include "peer_station.h"
 
 namespace zu::test {
 namespace {

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "netcam_fixture.h"
+#include "peer_station.h"
 #include "platform/ipx.h"
-#include "shell/imageframe.h"
+#include "services/imageframe.h"
 #include "sources/ipxserver.h"
 #include "sources/netcamera.h"
-#include "peer_station.h"
 
 namespace zu::test {
 namespace {

@@ -7,12 +7,12 @@
 #include <memory>
 #include <thread>
 
+#include "lab_network.h"
 #include "netcam_fixture.h"
-#include "shell/imageframe.h"
+#include "peer_station.h"
+#include "services/imageframe.h"
 #include "sources/camera.h"
 #include "sources/netcamera.h"
-#include "lab_network.h"
-#include "peer_station.h"
 #include "zu_process.h"
 
 namespace zu::test {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "objects/distributionplot.h"
-#include "ui/layout.h"
+#include "services/layout.h"
 #include "zu_test.h"
 
 namespace zu::test {

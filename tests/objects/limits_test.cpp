@@ -5,10 +5,10 @@
 
 #include "objects/limits.h"
 #include "objects/objectdata.h"
-#include "objects/settings.h"
-#include "objects/settings_files.h"
 #include "objview_fixture.h"
-#include "shell/help.h"
+#include "services/help.h"
+#include "services/settings.h"
+#include "services/settings_files.h"
 
 namespace zu::test::objview {
 namespace {

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "objects/features.h"
-#include "objects/measurements.h"
 #include "objects/limits.h"
+#include "objects/measurements.h"
 #include "objects/objectbuffer.h"
 #include "objects/objectdata.h"
-#include "objects/settings.h"
 #include "objview_fixture.h"
+#include "services/settings.h"
 
 namespace zu::test::objview {
 namespace {

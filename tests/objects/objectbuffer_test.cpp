@@ -6,13 +6,13 @@
 #include "objects/limits.h"
 #include "objects/objectbuffer.h"
 #include "objects/objectdata.h"
-#include "objects/settings.h"
 #include "objview_fixture.h"
-#include "pointops/binaryplane.h"
-#include "shell/help.h"
-#include "shell/imageframe.h"
-#include "shell/workwindow.h"
-#include "ui/layout.h"
+#include "services/binaryplane.h"
+#include "services/help.h"
+#include "services/imageframe.h"
+#include "services/layout.h"
+#include "services/settings.h"
+#include "services/workwindow.h"
 
 namespace zu::test::objview {
 namespace {

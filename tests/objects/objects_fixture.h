@@ -11,9 +11,9 @@
 #include "objects/fill.h"
 #include "objects/objectdata.h"
 #include "objects/segment.h"
-#include "objects/settings.h"
-#include "shell/imageframe.h"
-#include "shell/workwindow.h"
+#include "services/imageframe.h"
+#include "services/settings.h"
+#include "services/workwindow.h"
 #include "zu_test.h"
 
 namespace zu::test {

@@ -9,8 +9,8 @@
 
 #include "objects/objectbuffer.h"
 #include "objects/objectdata.h"
-#include "objects/settings.h"
-#include "shell/imageframe.h"
+#include "services/imageframe.h"
+#include "services/settings.h"
 #include "zu_test.h"
 
 namespace zu::test::objview {

@@ -9,13 +9,13 @@
 #include "objects/fill.h"
 #include "objects/objectdata.h"
 #include "objects/segment.h"
-#include "objects/settings.h"
 #include "platform/backend.h"
 #include "platform/farheap.h"
-#include "pointops/binaryplane.h"
-#include "shell/imageframe.h"
-#include "shell/workwindow.h"
-#include "ui/layout.h"
+#include "services/binaryplane.h"
+#include "services/imageframe.h"
+#include "services/layout.h"
+#include "services/settings.h"
+#include "services/workwindow.h"
 #include "zu_test.h"
 
 namespace zu::test {

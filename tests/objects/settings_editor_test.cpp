@@ -1,9 +1,9 @@
 // The settings editor on the limits table.
-#include "objects/settings.h"
 #include "objects/settings_editor.h"
 #include "platform/farheap.h"
-#include "shell/help.h"
-#include "ui/layout.h"
+#include "services/help.h"
+#include "services/layout.h"
+#include "services/settings.h"
 #include "zu_test.h"
 
 namespace zu {

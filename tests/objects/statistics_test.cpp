@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "objects/objectdata.h"
-#include "objects/settings.h"
-#include "objects/settings_files.h"
 #include "objects/statistics.h"
 #include "objview_fixture.h"
 #include "platform/farheap.h"
-#include "ui/layout.h"
+#include "services/layout.h"
+#include "services/settings.h"
+#include "services/settings_files.h"
 
 namespace zu::test::objview {
 namespace {

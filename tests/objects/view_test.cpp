@@ -7,13 +7,13 @@
 
 #include "objects/objectdata.h"
 #include "objects/objectview.h"
-#include "objects/settings.h"
 #include "objects/viewdrawing.h"
 #include "objview_fixture.h"
 #include "platform/farheap.h"
 #include "platform/graphics.h"
-#include "shell/workwindow.h"
-#include "ui/layout.h"
+#include "services/layout.h"
+#include "services/settings.h"
+#include "services/workwindow.h"
 
 namespace zu::test::objview {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "camera_sources.h"
-#include "shell/imageframe.h"
+#include "services/imageframe.h"
 #include "zu_test.h"
 
 namespace zu {

@@ -3,7 +3,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
-#include "shell/keys.h"
+#include "services/keys.h"
 #include "zu_test.h"
 
 namespace zu::test {

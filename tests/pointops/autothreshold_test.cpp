@@ -1,6 +1,6 @@
 // The automatic threshold: smoothing, background peak, half-width and the proposal.
-#include "objects/settings.h"
 #include "pointops/autothreshold.h"
+#include "services/settings.h"
 #include "zu_test.h"
 
 namespace zu {

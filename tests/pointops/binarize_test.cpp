@@ -5,13 +5,13 @@
 #include <filesystem>
 
 #include "frame_fixture.h"
-#include "objects/settings.h"
 #include "platform/farheap.h"
-#include "pointops/binaryplane.h"
 #include "pointops/histogram.h"
-#include "shell/help.h"
-#include "shell/keys.h"
-#include "ui/layout.h"
+#include "services/binaryplane.h"
+#include "services/help.h"
+#include "services/keys.h"
+#include "services/layout.h"
+#include "services/settings.h"
 
 namespace zu {
 namespace {

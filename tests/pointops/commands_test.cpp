@@ -1,13 +1,13 @@
 // The dialogs of the transformation, impulse-noise and filtering commands.
 #include "frame_fixture.h"
-#include "objects/settings.h"
 #include "platform/farheap.h"
 #include "platform/graphics.h"
 #include "pointops/filters.h"
 #include "pointops/noise.h"
 #include "pointops/transform.h"
-#include "shell/help.h"
-#include "ui/layout.h"
+#include "services/help.h"
+#include "services/layout.h"
+#include "services/settings.h"
 
 namespace zu {
 namespace {
@@ -97,12 +97,6 @@ TEST_F(TransformCommandTest, EscAtAnyStageChangesNothing) {
   QueueKeys({"Enter", "End", "Enter", "Esc", "Esc"});  // Esc in the field: the list again
   TransformCommand();
   EXPECT_TRUE(Unchanged());
-}
-
-TEST_F(TransformCommandTest, TheMainMenuIsOnTheScreenAfterwards) {
-  QueueKeys({"Enter", "Esc"});
-  TransformCommand();
-  EXPECT_EQ(test::TextAt(525, 249, 9, TextColor), "Загрузить");
 }
 
 using NoiseCommandTest = CommandTest;

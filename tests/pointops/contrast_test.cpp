@@ -5,9 +5,9 @@
 
 #include "frame_fixture.h"
 #include "pointops/histogram.h"
-#include "shell/help.h"
-#include "shell/keys.h"
-#include "ui/layout.h"
+#include "services/help.h"
+#include "services/keys.h"
+#include "services/layout.h"
 
 namespace zu {
 namespace {

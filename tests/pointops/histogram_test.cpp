@@ -4,7 +4,7 @@
 #include "frame_fixture.h"
 #include "pointops/binarize.h"
 #include "pointops/contrast.h"
-#include "ui/layout.h"
+#include "services/layout.h"
 
 namespace zu {
 namespace {

@@ -8,8 +8,8 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
-#include "shell/keys.h"
 #include "sdl_fixture.h"
+#include "services/keys.h"
 
 namespace zu::test {
 namespace {

@@ -19,8 +19,8 @@
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
 #include "sdl_fixture.h"
-#include "ui/layout.h"
-#include "ui/messagebox.h"
+#include "services/layout.h"
+#include "services/messagebox.h"
 
 namespace zu::test {
 namespace {

@@ -11,13 +11,13 @@
 #include "platform/cp866.h"
 #include "platform/farheap.h"
 #include "platform/headless/headless_backend.h"
+#include "services/imageframe.h"
+#include "services/layout.h"
+#include "services/workwindow.h"
 #include "shell/frameargument.h"
-#include "shell/imageframe.h"
-#include "shell/workwindow.h"
 #include "shell_helpers.h"
 #include "sources/tiffmessages.h"
 #include "sources/tiffwriter.h"
-#include "ui/layout.h"
 #include "zu_test.h"
 
 namespace zu {

@@ -5,15 +5,15 @@
 
 #include "camera_sources.h"
 #include "platform/cp866.h"
-#include "pointops/binaryplane.h"
-#include "shell/help.h"
-#include "shell/imageframe.h"
+#include "services/binaryplane.h"
+#include "services/help.h"
+#include "services/imageframe.h"
+#include "services/layout.h"
+#include "services/workwindow.h"
 #include "shell/mainloop.h"
-#include "shell/workwindow.h"
+#include "shell_helpers.h"
 #include "sources/camera.h"
 #include "sources/netcamera.h"
-#include "ui/layout.h"
-#include "shell_helpers.h"
 #include "zu_test.h"
 
 namespace zu {
@@ -58,6 +58,15 @@ TEST_F(MainLoopTest, MainMenuItemsInTheirBoxes) {
   ExpectMenu({"Загрузить", "Сохранить", "Камера", "Окно", "Бинаризация", "Контраст",
               "Преобразование", "Обработка"});
   EXPECT_EQ(HelpContext, 0);
+}
+
+// The transformation's level list takes the menu panel; the main menu is back when it closes,
+// the highlight on the transformation.
+TEST_F(MainLoopTest, TheMainMenuReplacesTheTransformationsList) {
+  test::QueueKeys({"Down", "Down", "Down", "Down", "Down", "Down", "Enter", "Enter", "Esc"});
+  RunUntilWaiting();
+  EXPECT_EQ(MenuText(0, 8, 9, TextColor), "Загрузить");
+  EXPECT_EQ(MenuText(6, 8, 14, HighlightColor), "Преобразование");
 }
 
 // Esc asks "Выходить, Вы уверены?" with "Да" first, and Enter leaves the loop. The question is

@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "objects/settings.h"
 #include "platform/backend.h"
 #include "platform/farheap.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless_backend.h"
+#include "services/help.h"
+#include "services/layout.h"
+#include "services/settings.h"
 #include "shell/exitscreen.h"
-#include "shell/help.h"
 #include "shell/startup.h"
 #include "shell_helpers.h"
 #include "sources/camera.h"
 #include "sources/netcamera.h"
-#include "ui/layout.h"
 #include "zu_test.h"
 
 namespace zu {

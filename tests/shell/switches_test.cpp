@@ -6,11 +6,11 @@
 
 #include "camera_sources.h"
 #include "platform/cp866.h"
+#include "services/layout.h"
 #include "shell/switches.h"
+#include "shell_helpers.h"
 #include "sources/camera.h"
 #include "sources/netcamera.h"
-#include "ui/layout.h"
-#include "shell_helpers.h"
 #include "zu_test.h"
 
 namespace zu {

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "camera_sources.h"
+#include "message_on_screen.h"
 #include "platform/farheap.h"
 #include "platform/graphics.h"
-#include "shell/imageframe.h"
-#include "ui/layout.h"
+#include "services/imageframe.h"
+#include "services/layout.h"
 #include "ui/progressdial.h"
-#include "message_on_screen.h"
 #include "zu_test.h"
 
 namespace zu {

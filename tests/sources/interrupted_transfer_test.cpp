@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/imageframe.h"
-#include "shell/workwindow.h"
+#include "services/imageframe.h"
+#include "services/workwindow.h"
 #include "sources/tiffreader.h"
 #include "sources/tiffwriter.h"
 #include "tiff_builder.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "message_on_screen.h"
-#include "pointops/binaryplane.h"
-#include "shell/imageframe.h"
-#include "shell/workwindow.h"
+#include "services/binaryplane.h"
+#include "services/imageframe.h"
+#include "services/workwindow.h"
 #include "sources/loadsave.h"
 #include "sources/tiffreader.h"
 #include "sources/tiffwriter.h"

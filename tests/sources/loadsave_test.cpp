@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/farheap.h"
-#include "pointops/binaryplane.h"
-#include "shell/help.h"
-#include "shell/imageframe.h"
-#include "shell/workwindow.h"
 #include "message_on_screen.h"
+#include "platform/farheap.h"
+#include "services/binaryplane.h"
+#include "services/help.h"
+#include "services/imageframe.h"
+#include "services/workwindow.h"
 #include "tiff_builder.h"
 #include "zu_test.h"
 

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "camera_sources.h"
+#include "message_on_screen.h"
 #include "platform/farheap.h"
 #include "platform/graphics.h"
-#include "shell/imageframe.h"
+#include "services/imageframe.h"
+#include "services/layout.h"
 #include "sources/camera.h"
-#include "ui/layout.h"
-#include "message_on_screen.h"
 #include "zu_test.h"
 
 namespace zu {

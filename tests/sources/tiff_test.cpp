@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/farheap.h"
-#include "pointops/binaryplane.h"
-#include "shell/imageframe.h"
-#include "shell/workwindow.h"
+#include "services/binaryplane.h"
+#include "services/imageframe.h"
+#include "services/workwindow.h"
 #include "sources/tiffreader.h"
 #include "sources/tiffwriter.h"
 #include "tiff_builder.h"

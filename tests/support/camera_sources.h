@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "shell/imageframe.h"
+#include "services/imageframe.h"
 
 namespace zu::test {
 

@@ -18,8 +18,8 @@
 #include "platform/cp866.h"
 #include "platform/font.h"
 #include "platform/headless/headless_backend.h"
-#include "shell/imageframe.h"
-#include "ui/layout.h"
+#include "services/imageframe.h"
+#include "services/layout.h"
 
 namespace zu::test {
 

@@ -8,7 +8,7 @@
 #include "message_on_screen.h"
 #include "platform/farheap.h"
 #include "platform/graphics.h"
-#include "shell/help.h"
+#include "services/help.h"
 #include "sources/tiffreader.h"
 #include "tiff_builder.h"
 #include "zu_test.h"

@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "toolkit_fixtures.h"
 #include "platform/clock.h"
 #include "platform/cp866.h"
 #include "platform/farheap.h"
 #include "platform/mouse.h"
-#include "shell/help.h"
-#include "shell/imageframe.h"
-#include "shell/keys.h"
-#include "ui/layout.h"
+#include "services/help.h"
+#include "services/imageframe.h"
+#include "services/keys.h"
+#include "services/layout.h"
+#include "toolkit_fixtures.h"
 #include "zu_test.h"
 
 namespace zu {

@@ -1,6 +1,6 @@
 #include "ui/progressdial.h"
 
-#include "ui/layout.h"
+#include "services/layout.h"
 #include "toolkit_fixtures.h"
 #include "zu_test.h"
 

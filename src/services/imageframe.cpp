@@ -1,13 +1,13 @@
 // The frame's allocation, the grey and overlay forms of GreyLut, the palette and the scaled
 // drawing of the frame into the image area.
-#include "shell/imageframe.h"
+#include "services/imageframe.h"
 
 #include <cstring>
 
-#include "objects/settings.h"
 #include "platform/farheap.h"
 #include "platform/graphics.h"
-#include "ui/layout.h"
+#include "services/layout.h"
+#include "services/settings.h"
 
 namespace zu {
 

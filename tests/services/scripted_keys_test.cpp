@@ -1,7 +1,7 @@
 // Scripted input keeps pace with a program that peeks at a key and acts on it a pass later.
 #include <vector>
 
-#include "shell/keys.h"
+#include "services/keys.h"
 #include "zu_test.h"
 
 namespace zu {

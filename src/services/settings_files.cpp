@@ -1,14 +1,14 @@
 // The settings files: one "key value" line per table entry, read back by position.
-#include "objects/settings_files.h"
+#include "services/settings_files.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "objects/settings.h"
 #include "platform/cp866.h"
 #include "platform/files.h"
 #include "platform/newfiles.h"
-#include "ui/messagebox.h"
+#include "services/messagebox.h"
+#include "services/settings.h"
 
 namespace zu {
 

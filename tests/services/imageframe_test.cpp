@@ -1,10 +1,10 @@
 // The image frame, GreyLut in its two forms, the palette and the scaled drawing.
 #include <cstring>
 
-#include "objects/settings.h"
 #include "platform/farheap.h"
 #include "platform/headless/headless_backend.h"
-#include "shell/imageframe.h"
+#include "services/imageframe.h"
+#include "services/settings.h"
 #include "zu_test.h"
 
 namespace zu::test {

@@ -1,5 +1,5 @@
 // The built-in value of every setting, and the two tables that mirror them in zu.prm and zu.prx.
-#include "objects/settings.h"
+#include "services/settings.h"
 
 namespace zu {
 

@@ -1,10 +1,10 @@
 // The BinaryPlane: one bit a pixel, packed from and unpacked into the ImageFrame in bands.
-#include "pointops/binaryplane.h"
+#include "services/binaryplane.h"
 
 #include <cstdint>
 
 #include "platform/farheap.h"
-#include "shell/imageframe.h"
+#include "services/imageframe.h"
 
 namespace zu {
 

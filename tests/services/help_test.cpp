@@ -6,8 +6,8 @@
 #include "platform/cp866.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/keyboard.h"
-#include "shell/help.h"
-#include "ui/layout.h"
+#include "services/help.h"
+#include "services/layout.h"
 #include "shell_helpers.h"
 #include "zu_test.h"
 

@@ -7,6 +7,7 @@ set(ZU_WEB_FONT_SOURCE /usr/share/consolefonts/alt-8x8.psf.gz CACHE FILEPATH
     "The 8 x 8 CP866 console font (gzip-compressed PSF) packed with the page")
 set(web ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web)
 set(page ${CMAKE_CURRENT_BINARY_DIR}/page)
+set(entry ${CMAKE_CURRENT_SOURCE_DIR}/src/web)
 
 # A file replacements/NAME.cpp takes the place of the platform's NAME*.cpp: a driver that has
 # nothing to drive in a page.
@@ -27,9 +28,10 @@ add_custom_command(OUTPUT ${font}
                    DEPENDS ${ZU_WEB_FONT_SOURCE} VERBATIM
                    COMMENT "Uncompressing the console font for the page")
 
-file(GLOB ZU_WEB_SOURCES CONFIGURE_DEPENDS ${web}/*.cpp)
+file(GLOB ZU_WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ${web}/*.cpp)
+file(GLOB ZU_WEB_ENTRY_SOURCES CONFIGURE_DEPENDS ${entry}/*.cpp)
 file(GLOB ZU_WEB_SCRIPTS CONFIGURE_DEPENDS ${web}/*.js)
-add_executable(zu ${ZU_WEB_SOURCES} ${font})
+add_executable(zu ${ZU_WEB_ENTRY_SOURCES} ${ZU_WEB_BACKEND_SOURCES} ${font})
 target_link_libraries(zu PRIVATE zu_core)
 target_compile_definitions(zu PRIVATE ZU_WEB_FONT="/font/alt-8x8.psf"
                                      ZU_WEB_MEASUREMENTS="measurements.csv")
@@ -48,5 +50,5 @@ target_link_options(zu PRIVATE
 
 # The page around the program.
 foreach(file index.html page.js page.css)
-  configure_file(${web}/page/${file} ${page}/${file} COPYONLY)
+  configure_file(${entry}/page/${file} ${page}/${file} COPYONLY)
 endforeach()

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/cp866.h"
-#include "shell/help.h"
+#include "services/help.h"
 #include "zu_test.h"
 
 namespace zu {

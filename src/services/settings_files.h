@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "objects/settings.h"
+#include "services/settings.h"
 
 namespace zu {
 

@@ -1,14 +1,14 @@
-#include "ui/messagebox.h"
+#include "services/messagebox.h"
 
 #include <string>
 #include <vector>
 
-#include "toolkit_fixtures.h"
 #include "platform/clock.h"
 #include "platform/farheap.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
-#include "ui/layout.h"
+#include "services/layout.h"
+#include "toolkit_fixtures.h"
 #include "zu_test.h"
 
 namespace zu {

@@ -1,5 +1,5 @@
 // The message box: the speaker sweep, the blinking text and the key that closes it.
-#include "ui/messagebox.h"
+#include "services/messagebox.h"
 
 #include <cstdint>
 
@@ -7,10 +7,10 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
-#include "shell/keys.h"
-#include "ui/floordiv.h"
-#include "ui/furniture.h"
-#include "ui/layout.h"
+#include "services/floordiv.h"
+#include "services/furniture.h"
+#include "services/keys.h"
+#include "services/layout.h"
 
 namespace zu {
 

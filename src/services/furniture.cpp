@@ -1,11 +1,11 @@
 // Bevels, panels, the row-by-row screen move, the dialog face, the plain pen and saved rectangles.
-#include "ui/furniture.h"
+#include "services/furniture.h"
 
 #include <cstdint>
 
 #include "platform/farheap.h"
-#include "shell/imageframe.h"
-#include "ui/layout.h"
+#include "services/imageframe.h"
+#include "services/layout.h"
 
 namespace zu {
 

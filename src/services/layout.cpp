@@ -1,7 +1,7 @@
 // The colour roles, the font metrics and the layout rectangles, placed once by InitLayout.
-#include "ui/layout.h"
+#include "services/layout.h"
 
-#include "shell/keys.h"
+#include "services/keys.h"
 
 namespace zu {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/imageframe.h"
-#include "shell/workwindow.h"
+#include "services/imageframe.h"
+#include "services/workwindow.h"
 #include "zu_test.h"
 
 namespace zu::test {

@@ -1,6 +1,6 @@
 // The working window: a square candidate framed in yellow over the picture, moved and resized
 // with keys and mouse, accepted (zooming in), nested, stepped out of, or reset to the frame.
-#include "shell/workwindow.h"
+#include "services/workwindow.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,11 +9,11 @@
 #include "platform/keyboard.h"
 #include "platform/keycodes.h"
 #include "platform/mouse.h"
-#include "shell/help.h"
-#include "shell/imageframe.h"
-#include "shell/keys.h"
-#include "ui/furniture.h"
-#include "ui/layout.h"
+#include "services/furniture.h"
+#include "services/help.h"
+#include "services/imageframe.h"
+#include "services/keys.h"
+#include "services/layout.h"
 
 namespace zu {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "objects/settings.h"
-#include "objects/settings_files.h"
+#include "services/settings.h"
+#include "services/settings_files.h"
 #include "zu_test.h"
 
 namespace zu {

@@ -1,7 +1,7 @@
-#include "ui/furniture.h"
+#include "services/furniture.h"
 
 #include "platform/farheap.h"
-#include "ui/layout.h"
+#include "services/layout.h"
 #include "toolkit_fixtures.h"
 #include "zu_test.h"
 

@@ -1,4 +1,4 @@
-#include "shell/keys.h"
+#include "services/keys.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 #include "platform/farheap.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
-#include "shell/help.h"
-#include "ui/layout.h"
+#include "services/help.h"
+#include "services/layout.h"
 #include "zu_test.h"
 
 namespace zu {

@@ -1,5 +1,5 @@
 // GetKey with its hot keys, macro recording and playback, and PollMouse's clicks and motion sums.
-#include "shell/keys.h"
+#include "services/keys.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,8 +9,8 @@
 #include "platform/keycodes.h"
 #include "platform/mouse.h"
 #include "platform/newfiles.h"
-#include "shell/help.h"
-#include "ui/messagebox.h"
+#include "services/help.h"
+#include "services/messagebox.h"
 
 namespace zu {
 

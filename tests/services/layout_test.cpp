@@ -1,4 +1,4 @@
-#include "ui/layout.h"
+#include "services/layout.h"
 
 #include "zu_test.h"
 

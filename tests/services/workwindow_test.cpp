@@ -6,10 +6,10 @@
 
 #include "platform/cp866.h"
 #include "platform/keyboard.h"
-#include "shell/help.h"
-#include "shell/imageframe.h"
-#include "shell/workwindow.h"
-#include "ui/layout.h"
+#include "services/help.h"
+#include "services/imageframe.h"
+#include "services/layout.h"
+#include "services/workwindow.h"
 #include "shell_helpers.h"
 #include "zu_test.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/farheap.h"
-#include "shell/imageframe.h"
-#include "ui/layout.h"
+#include "services/imageframe.h"
+#include "services/layout.h"
 #include "zu_test.h"
 
 namespace zu::test {

@@ -1,6 +1,6 @@
 // The help viewer. "zu.hlp" is indexed once at start-up and stays open; a topic is read from
 // the file when it is asked for and shown whole in one centred panel.
-#include "shell/help.h"
+#include "services/help.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,10 +13,10 @@
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "shell/keys.h"
-#include "ui/floordiv.h"
-#include "ui/furniture.h"
-#include "ui/layout.h"
+#include "services/floordiv.h"
+#include "services/furniture.h"
+#include "services/keys.h"
+#include "services/layout.h"
 
 namespace zu {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "shell/helptopics.h"
+#include "services/helptopics.h"
 
 namespace zu {
 

@@ -1,5 +1,5 @@
 // Packing the frame into the BinaryPlane and unpacking it again.
-#include "pointops/binaryplane.h"
+#include "services/binaryplane.h"
 
 #include "frame_fixture.h"
 #include "platform/farheap.h"
