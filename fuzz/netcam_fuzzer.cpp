@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "platform/ipx.h"
-#include "sources/ipxclient.h"
-#include "sources/ipxserver.h"
-#include "sources/ipxtransport.h"
+#include "sources/netcamclient.h"
+#include "sources/netcamserver.h"
+#include "sources/netcamtransport.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "services/layout.h"
 #include "services/messagebox.h"
 #include "sources/camera.h"
-#include "sources/ipxclient.h"
-#include "sources/ipxserver.h"
+#include "sources/netcamclient.h"
+#include "sources/netcamserver.h"
 #include "ui/progressdial.h"
 
 namespace zu {

@@ -11,7 +11,7 @@
 #include "platform/keyboard.h"
 #include "services/imageframe.h"
 #include "sources/camera.h"
-#include "sources/ipxclient.h"
+#include "sources/netcamclient.h"
 #include "sources/netcamera.h"
 
 namespace zu::test {

@@ -8,8 +8,8 @@
 #include "peer_station.h"
 #include "platform/ipx.h"
 #include "services/imageframe.h"
-#include "sources/ipxserver.h"
 #include "sources/netcamera.h"
+#include "sources/netcamserver.h"
 
 namespace zu::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/ipx.h"
-#include "sources/ipxtransport.h"
+#include "sources/netcamtransport.h"
 
 namespace zu {
 

@@ -1,4 +1,4 @@
-#include "sources/ipxserver.h"
+#include "sources/netcamserver.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "sources/ipxtransport.h"
+#include "sources/netcamtransport.h"
 
 #include <cstring>
 

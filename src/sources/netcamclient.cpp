@@ -1,4 +1,4 @@
-#include "sources/ipxclient.h"
+#include "sources/netcamclient.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,7 +6,7 @@
 
 #include "platform/clock.h"
 #include "services/messagebox.h"
-#include "sources/ipxtransport.h"
+#include "sources/netcamtransport.h"
 
 namespace zu {
 
