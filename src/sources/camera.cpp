@@ -21,6 +21,7 @@ namespace zu {
 int16_t CameraLive = 1;
 int16_t RgbGrabber = 0;
 int16_t LiveViewMode = 0;
+bool LiveViewStopped = false;
 CaptureFunction CaptureRoutine = nullptr;
 
 namespace {
@@ -73,12 +74,14 @@ int16_t GrabGreyFrame(uint8_t* frame) {
 }
 
 // Tab or a click of both buttons switches between the plain and the zoom view; any other key
-// ends the live view.
+// ends the live view. A view that its capture routine has stopped takes the key that stopped
+// it, Tab included, so that the menu does not get it too.
 bool ViewGoesOn() {
   if (GetKey(1) != 0) {
-    if (GetKey(0) != kTabKey) return false;
+    if (GetKey(0) != kTabKey || LiveViewStopped) return false;
     LiveViewMode ^= kZoomView;
   }
+  if (LiveViewStopped) return false;
   if (PollMouse(0) == kBothButtons) LiveViewMode ^= kZoomView;
   return true;
 }
@@ -105,6 +108,7 @@ int16_t CameraCommand() {
   const Rect saved = LevelBox();
   void* under = SaveScreenRect(saved);
   int16_t result = 0;
+  LiveViewStopped = false;
   for (uint16_t frames = 0; ViewGoesOn();) {
     result = CaptureRoutine(ImageFrame);
     const Rect box = LevelBox();

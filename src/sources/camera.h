@@ -13,6 +13,10 @@ extern int16_t RgbGrabber;
 // 0 plain view; 7 zoom view (an inset every frame, the picture every eighth). Kept for the run.
 extern int16_t LiveViewMode;
 
+// Set by a capture routine that has told the user of a fault the next frame would meet again:
+// the camera command ends after this frame. Cleared when a camera command starts.
+extern bool LiveViewStopped;
+
 using CaptureFunction = int16_t (*)(uint8_t* frame);
 extern CaptureFunction CaptureRoutine;
 

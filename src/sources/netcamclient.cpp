@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/clock.h"
+#include "platform/keyboard.h"
 #include "services/messagebox.h"
 #include "sources/netcamtransport.h"
 
@@ -20,6 +21,9 @@ uint8_t ServerNode[6];
 uint16_t OwnSocket = 0, ServerSocket = 0;
 uint32_t TimeoutTicks = 0;
 bool OwnSocketOpen = false;
+uint32_t RefusedSince = 0, LastResend = 0;  // ticks: the request's first refusal, its last resend
+bool ResendsOver = false;
+RefusedSends Refusal = RefusedSends::None;
 
 int32_t CloseAndReturn(int32_t result) {
   CloseClient();
@@ -47,21 +51,66 @@ void ShowSendError(uint8_t code) {
   MessageBox(text);
 }
 
-// A request that could not be delivered is sent again, as often as it takes.
+bool Refused(uint8_t code) { return code == kIpxUndeliverable || code == kIpxNetworkFailure; }
+
+const char* RefusalText(uint8_t code) {
+  return code == kIpxUndeliverable ? "send:Can't delivery" : "send:Network error";
+}
+
+uint8_t SendRequest() {
+  PostSend(&SendBlock, &SendHeader, ServerSocket, kLocalNetwork, ServerNode, Request,
+           kShortPacket, nullptr);
+  while (SendBlock.inUse != 0) IpxRelinquishControl();
+  return SendBlock.completionCode;
+}
+
+// The resends of a refused request: one a timer tick, for as long as a connection is given to
+// be answered, or until the network gives another answer than a refusal.
+bool ResendDelivered() {
+  const uint32_t now = BiosTicks();
+  if (ResendsOver || now == LastResend) return false;
+  if (now - RefusedSince > TimeoutTicks) {
+    ResendsOver = true;
+    return false;
+  }
+  LastResend = now;
+  const uint8_t code = SendRequest();
+  if (code == kIpxDone) return true;
+  if (!Refused(code)) ResendsOver = true;
+  return false;
+}
+
+// A route that has gone (a cable pulled) may come back in a moment, so a refused request is
+// sent again; but a watcher whose station cannot be reached must be able to leave. The first
+// refusal of a transfer is told in a box that blinks while the resends go on and closes by
+// itself when one is delivered; the key or click that closes it gives the transfer up, as a
+// waiting key does later. After the time-out the box waits for its key like any other.
+bool ResendUntilDelivered(uint8_t code) {
+  RefusedSince = LastResend = BiosTicks();
+  ResendsOver = false;
+  if (Refusal == RefusedSends::None) {
+    const bool delivered = MessageBoxUntil(RefusalText(code), ResendDelivered);
+    Refusal = delivered ? RefusedSends::Delivered : RefusedSends::GivenUp;
+    return delivered;
+  }
+  while (!kbhit() && !ResendsOver) {
+    if (ResendDelivered()) return true;
+    IpxRelinquishControl();
+  }
+  Refusal = RefusedSends::GivenUp;
+  return false;
+}
+
 bool SendBlockRequest(uint32_t offset, uint16_t n) {
-  for (;;) {
-    BuildRequest(offset, n);
-    PostSend(&SendBlock, &SendHeader, ServerSocket, kLocalNetwork, ServerNode, Request,
-             kShortPacket, nullptr);
-    while (SendBlock.inUse != 0) IpxRelinquishControl();
-    switch (SendBlock.completionCode) {
-      case kIpxDone: return true;
-      case kIpxCancelled: MessageBox("send:Cancelled"); return false;
-      case kIpxMalformed: MessageBox("send:Invalid packet"); return false;
-      case kIpxUndeliverable: MessageBox("send:Can't delivery"); break;
-      case kIpxNetworkFailure: MessageBox("send:Network error"); break;
-      default: ShowSendError(SendBlock.completionCode); return false;
-    }
+  BuildRequest(offset, n);
+  const uint8_t code = SendRequest();
+  switch (code) {
+    case kIpxDone: return true;
+    case kIpxCancelled: MessageBox("send:Cancelled"); return false;
+    case kIpxMalformed: MessageBox("send:Invalid packet"); return false;
+    case kIpxUndeliverable:
+    case kIpxNetworkFailure: return ResendUntilDelivered(code);
+    default: ShowSendError(code); return false;
   }
 }
 
@@ -74,6 +123,7 @@ void CancelUntilDone(EventControlBlock& block) {
 
 int32_t ConnectCamera(uint16_t timeoutTicks, uint16_t ownSocket, uint16_t serverSocket) {
   TimeoutTicks = timeoutTicks;
+  Refusal = RefusedSends::None;
   OwnSocket = ownSocket;
   ServerSocket = serverSocket;
   if (FindIpx() == -1) return kNoIpx;
@@ -129,6 +179,8 @@ int32_t FetchBlock(uint32_t first, uint8_t* destination, int32_t count) {
   CancelUntilDone(ListenBlock);
   return static_cast<int32_t>(current - first);
 }
+
+RefusedSends LastRefusal() { return Refusal; }
 
 void CloseClient() {
   if (!OwnSocketOpen) return;

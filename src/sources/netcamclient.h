@@ -19,9 +19,16 @@ inline constexpr int32_t kWrongMarker = -6;
 // the one they talk to.
 int32_t ConnectCamera(uint16_t timeoutTicks, uint16_t ownSocket, uint16_t serverSocket);
 // Copies `count` bytes of the server's frame from offset `first` to `destination`, in blocks;
-// stops at the first block that does not arrive whole in time. Returns the bytes stored.
+// stops at the first block that does not arrive whole in time, and at a request the network
+// refuses past its resends. Returns the bytes stored.
 int32_t FetchBlock(uint32_t first, uint8_t* destination, int32_t count);
 void CloseClient();
+
+// What became of the requests the network refused (no route to the station) since the last
+// connection: none refused, refused until the user had been told and then delivered, or given
+// up by the user or after the time-out.
+enum class RefusedSends { None, Delivered, GivenUp };
+RefusedSends LastRefusal();
 
 // Whether a completed listen holds the block reply to the request for n bytes at `offset` from
 // the station `server`, long enough to carry them; only then are its n data bytes copied to

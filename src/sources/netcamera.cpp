@@ -84,12 +84,15 @@ void StopNetCamera() {
 }
 
 // A call that brings nothing is repeated from the same offset until a key waits; the key is
-// left for the camera command, which then ends its live view.
+// left for the camera command, which then ends its live view. Requests the network refuses
+// end the transfer in the client once the user gives them up.
 int16_t NetCapture(uint8_t* frame) {
   const int32_t size = ConnectCamera(kAnswerTimeoutTicks, kCameraClientSocket, kCameraServerSocket);
   if (size != static_cast<int32_t>(kFrameBytes)) {
     ReportConnectFailure(size);
     CloseClient();
+    // Without a route to the stations every pass would be refused at once and tell it again.
+    if (size == -kIpxUndeliverable || size == -kIpxNetworkFailure) LiveViewStopped = true;
     return 0;
   }
   const Rect previous = SetDialRect(DialSquareInInfoPanel());
@@ -100,11 +103,14 @@ int16_t NetCapture(uint8_t* frame) {
                                    std::min<int32_t>(kFrameBytes - received, kFetchStep));
     received += static_cast<uint32_t>(got);
     AdvanceDial(received);
-    if (got == 0 && kbhit()) break;
+    if ((got == 0 && kbhit()) || LastRefusal() == RefusedSends::GivenUp) break;
   }
   ProgressDial(kDialUnits, kDialUnits);
   SetDialRect(previous);
   CloseClient();
+  // The user has been told that the station could not be reached: the live view stops with
+  // this frame rather than tell it again on the next.
+  if (LastRefusal() != RefusedSends::None) LiveViewStopped = true;
   return 1;
 }
 

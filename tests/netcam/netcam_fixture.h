@@ -25,7 +25,7 @@ class NetcamTest : public ScreenTest {
 
   // Runs `call` until a message box waits for a key the test has not queued: `idleMs` of
   // waiting without input end it, and the box stays on the screen. The screen is cleared
-  // first: a text wider than the box stays on the screen beside it after the box has gone.
+  // first, so that nothing drawn before can pass for the text.
   template <class Call>
   void RunUntilMessageWaits(Call call, uint32_t idleMs = 300) {
     setfillstyle(SOLID_FILL, 0);
@@ -48,11 +48,11 @@ class StationsTest : public NetcamTest {
   }
 };
 
-// Whether the message box shows `utf8` now (centred in MessageRect (220,239)-(419,278) on row
-// 254, white or black in its blink), pixel for pixel against the text drawn in the rows below
-// the visible screen. A text as wide as the box is crossed by the box's edges: the columns next
-// to them are not compared.
-inline bool MessageOnScreen(const std::string& utf8) {
+// Whether the message box shows `utf8` now (centred on column 319.5, row 254, white or black in
+// its blink), pixel for pixel against the text drawn in the rows below the visible screen. A
+// line's ending "\n" is not drawn; the box is as wide as the text needs, clear of its frame.
+inline bool MessageOnScreen(std::string utf8) {
+  while (!utf8.empty() && utf8.back() == '\n') utf8.pop_back();
   const std::string text = Utf8ToCp866(utf8);
   const int width = textwidth(text.c_str());
   const int x = (220 + 419 - width) / 2, y = 254, drawn = 700;
@@ -69,8 +69,7 @@ inline bool MessageOnScreen(const std::string& utf8) {
   auto shows = [&](int ink) {
     for (int dy = 0; dy < 8; ++dy)
       for (int px = x; px < x + width; ++px) {
-        const bool edge = (px >= 219 && px <= 223) || (px >= 416 && px <= 420);
-        if (!edge && (getpixel(px, y + dy) == ink) != (getpixel(px, drawn + dy) == 1)) return false;
+        if ((getpixel(px, y + dy) == ink) != (getpixel(px, drawn + dy) == 1)) return false;
       }
     return true;
   };

@@ -83,6 +83,46 @@ TEST_F(ScreenTest, MessageBoxPutsBackWhatItCoveredAndLeavesAScanCodeWaiting) {
   EXPECT_EQ(getch(), 72);
 }
 
+// A text that would reach the frame gets a box as much wider as it needs, about the same
+// centre, within the screen; one that fits keeps MessageRect. Either way the text lies clear
+// of the frame, a line's ending "\n" is not drawn, and closing puts back every pixel covered.
+TEST_F(ScreenTest, BoxHoldsItsWholeTextAndPutsBackWhatItCovered) {
+  struct Case {
+    const char* what;
+    std::string text;  // as given to the box
+    int length;        // characters drawn
+    int left, right;   // of the box
+  };
+  // A text wider than the screen shows its beginning.
+  const Case cases[] = {
+      {"24 characters fit", std::string(24, 'F'), 24, 220, 419},
+      {"25 reach the frame", std::string(25, 'W'), 25, 210, 429},
+      {"a line's ending is not drawn", std::string(28, 'N') + "\n", 28, 198, 441},
+      {"wider than the screen", std::string(90, 'S'), 77, 2, 637},
+  };
+  for (const Case& c : cases) {
+    Pattern(0, 200, 639, 320);
+    const auto before = CopyRect(0, 200, 639, 320);
+    QueueKey("Enter");
+    MessageBox(c.text.c_str());
+    EXPECT_EQ(CopyRect(0, 200, 639, 320), before) << c.what;
+
+    // Without memory for the copy the box stays, as a key left it: text black, frame yellow.
+    FailFarAllocation(1);
+    QueueKey("Enter");
+    MessageBox(c.text.c_str());
+    const int x = (639 - 8 * c.length) / 2;
+    EXPECT_EQ(TextAt(x, 254, c.length, TextColor), c.text.substr(0, c.length)) << c.what;
+    ExpectPixels({{c.left, 250, FaceColor},
+                  {c.right, 250, FaceColor},
+                  {c.left + 1, 250, HighlightColor},
+                  {c.right - 1, 250, HighlightColor}});
+    // Beyond the box the pattern is left as it was.
+    EXPECT_EQ(Pixel(c.left - 1, 250), before[50 * 640 + c.left - 1]) << c.what;
+    EXPECT_EQ(Pixel(c.right + 1, 250), before[50 * 640 + c.right + 1]) << c.what;
+  }
+}
+
 TEST_F(ScreenTest, SpeakerSweepsDownWithJitterAndTwoClicksAStep) {
   std::vector<std::string> expected;
   SeedDosRandom(7);

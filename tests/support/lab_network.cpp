@@ -57,6 +57,13 @@ bool LabNetwork::Enter(int index) const {
   return entered;
 }
 
+bool LabNetwork::SetLink(int index, bool up) {
+  if (index < 0 || index >= static_cast<int>(namespaces_.size())) return false;
+  const std::string ip = "ip -n " + namespaces_[index] + " ";
+  if (!up) return Run(ip + "link set eth0 down");
+  return Run(ip + "link set eth0 up") && Run(ip + "route replace default dev eth0");
+}
+
 std::string LabNetwork::Address(int index) { return "10.201.0." + std::to_string(index + 1); }
 
 }  // namespace zu::test

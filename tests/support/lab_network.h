@@ -22,6 +22,9 @@ class LabNetwork {
   // Moves the calling process (a child of the test) into station `index`'s namespace.
   bool Enter(int index) const;
   static std::string Address(int index);  // "10.201.0.<index + 1>"
+  // Takes station `index`'s link down, as a pulled cable does (its routes go with it), or
+  // brings it up again with its routes.
+  bool SetLink(int index, bool up);
 
  private:
   bool Run(const std::string& command);
