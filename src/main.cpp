@@ -164,13 +164,13 @@ void EndExhaustedRun() {
 
 void StartHeadless(const Options& options) {
   if (!options.script.empty()) {
-    std::vector<zu::headless::ScriptEvent> events;
+    zu::headless::Script script;
     std::string error;
-    if (!zu::headless::ReadScript(options.script, events, error)) {
+    if (!zu::headless::ReadScript(options.script, script, error)) {
       std::fprintf(stderr, "zu: %s\n", error.c_str());
       std::exit(2);
     }
-    zu::headless::QueueEvents(events);
+    zu::headless::QueueScript(std::move(script));
   }
   screenshotPath = options.screenshot;
   zu::headless::SetIdleMs(static_cast<uint32_t>(options.idleMs));

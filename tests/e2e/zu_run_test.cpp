@@ -122,6 +122,14 @@ TEST_F(ZuRun, BadScriptsNameTheFileAndTheLine) {
   EXPECT_EQ(run.status, 2);
   EXPECT_TRUE(Contains(run.err, "missing.zus: cannot read the script")) << run.err;
 
+  // A key name of ten million characters is quoted by its start, not echoed whole.
+  WriteFile("huge.zus", "wait 10\nkey " + std::string(10'000'000, 'K') + "\n");
+  run = RunZu("--script huge.zus");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_TRUE(Contains(run.err, "huge.zus:2: unknown key name \"" + std::string(40, 'K') + "…\""))
+      << run.err.substr(0, 200);
+  EXPECT_LT(run.err.size(), 200u);
+
   WriteFile("shot.zus", "shot no/such/dir/a.png\n");
   run = RunZu("--script shot.zus");
   EXPECT_EQ(run.status, 2);
