@@ -14,10 +14,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zu::fuzz::WriteFileHere("run.zus", zu::fuzz::Parts(data, size).Rest());
-  std::vector<zu::headless::ScriptEvent> events;
+  zu::headless::Script script;
   std::string error;
   // A script is read whole or refused with a message that names the place.
-  if (!zu::headless::ReadScript("run.zus", events, error) && error.rfind("run.zus", 0) != 0)
+  if (!zu::headless::ReadScript("run.zus", script, error) && error.rfind("run.zus", 0) != 0)
     __builtin_trap();
   return 0;
 }

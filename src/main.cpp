@@ -13,6 +13,7 @@
 #include "import/importer.h"
 #include "objects/measurements.h"
 #include "platform/headless/screenshot.h"
+#include "platform/newfiles.h"
 #include "shell/frameargument.h"
 #include "shell/startup.h"
 #ifdef ZU_HAVE_SDL
@@ -67,7 +68,9 @@ constexpr const char* kHelp =
     "\n"
     "Exit status: the program's own when it leaves (0), 1 when it cannot start (no font, no\n"
     "graphics mode) or an import fails, 2 for bad options, scripts or shots, 3 when a headless\n"
-    "run ran out of input.\n"
+    "run ran out of input. The files the options name to write are checked before the run\n"
+    "starts (their folder must exist and be writable): one that cannot be written is a bad\n"
+    "option (for --import, a failed import).\n"
     "Environment: ZU_FONT (the 8 × 8 font file), ZU_FARHEAP (far heap budget in bytes).\n";
 
 struct Options {
@@ -106,8 +109,13 @@ Options ParseOptions(int argc, char** argv) {
       options.programArguments.push_back(argv[i]);
       continue;
     }
+    // A value that is itself an option is one the user forgot: taking it as a file name would
+    // run without what it asked for.
     auto value = [&]() -> const char* {
-      if (i + 1 >= argc) BadUsage(arg + " needs a value");
+      if (i + 1 >= argc || argv[i + 1][0] == 0) BadUsage(arg + " needs a value");
+      if (std::strncmp(argv[i + 1], "--", 2) == 0)
+        BadUsage(arg + " needs a value, not the option \"" + argv[i + 1] +
+                 "\" (a file of that name can be given as ./" + argv[i + 1] + ")");
       return argv[++i];
     };
     if (arg == "--") optionsEnded = true;
@@ -130,6 +138,15 @@ Options ParseOptions(int argc, char** argv) {
   return options;
 }
 
+// A file the run is to write is checked before the run starts: told later, on standard error
+// at every change, a window user would never see it, and the work would be done for nothing.
+void CheckOutput(const char* option, const std::string& path, int status) {
+  std::string why;
+  if (path.empty() || zu::CanReplaceHostFile(path, why)) return;
+  std::fprintf(stderr, "zu: %s %s cannot be written: %s\n", option, path.c_str(), why.c_str());
+  std::exit(status);
+}
+
 std::string screenshotPath;
 
 // The --screenshot of a headless run; a picture that cannot be written fails the run.
@@ -147,13 +164,13 @@ void EndExhaustedRun() {
 
 void StartHeadless(const Options& options) {
   if (!options.script.empty()) {
-    std::vector<zu::headless::ScriptEvent> events;
+    zu::headless::Script script;
     std::string error;
-    if (!zu::headless::ReadScript(options.script, events, error)) {
+    if (!zu::headless::ReadScript(options.script, script, error)) {
       std::fprintf(stderr, "zu: %s\n", error.c_str());
       std::exit(2);
     }
-    zu::headless::QueueEvents(events);
+    zu::headless::QueueScript(std::move(script));
   }
   screenshotPath = options.screenshot;
   zu::headless::SetIdleMs(static_cast<uint32_t>(options.idleMs));
@@ -191,7 +208,12 @@ int main(int argc, char** argv) {
     std::printf("%s%s", kUsage, kHelp);
     return 0;
   }
-  if (options.import) return zu::import::ImportCommand(options.importIn, options.importOut);
+  if (options.import) {
+    CheckOutput("--import", options.importOut, 1);  // as a failed import ends
+    return zu::import::ImportCommand(options.importIn, options.importOut);
+  }
+  CheckOutput("--measurements", options.measurements, 2);
+  CheckOutput("--screenshot", options.screenshot, 2);
   std::unique_ptr<zu::Backend> window = options.headless ? nullptr : OpenWindow(options);
   if (window != nullptr) zu::SetBackend(window.get());
   else StartHeadless(options);

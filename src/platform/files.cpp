@@ -36,6 +36,8 @@ std::string HostPath(const char* cp866) { return Cp866ToUtf8(cp866); }
 
 std::string ProgramPath(const std::string& utf8) { return Utf8ToCp866(utf8, '?'); }
 
+bool HostPathExists(const char* host) { return Exists(host); }
+
 std::string ExistingHostPath(const char* cp866) {
   const std::string plain = HostPath(cp866);
   const std::string_view path(cp866);

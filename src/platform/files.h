@@ -9,6 +9,8 @@ namespace zu {
 
 std::string HostPath(const char* cp866);          // CP866 → UTF-8
 std::string ProgramPath(const std::string& utf8);  // UTF-8 → CP866, "?" for what CP866 lacks
+// Whether anything (a file, a folder, a link even if dangling) has this host (UTF-8) name.
+bool HostPathExists(const char* host);
 
 // The host (UTF-8) path of the file or directory that `cp866` names. A name that CP866 cannot
 // show reaches the program with "?" in place of the characters it lacks, and still has to name

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/files.h"
@@ -74,7 +75,38 @@ bool Fill(int descriptor, const std::function<bool(FILE*)>& write) {
   return std::fclose(file) == 0 && written;
 }
 
+std::string FolderOf(const std::string& host) {
+  const std::size_t slash = host.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : host.substr(0, slash);
+}
+
+bool UsableFolder(const std::string& folder, std::string& why) {
+  struct stat info;
+  if (stat(folder.c_str(), &info) != 0) {
+    why = errno == ENOENT ? "the folder " + folder + " does not exist"
+                          : "the folder " + folder + " cannot be used: " + std::strerror(errno);
+    return false;
+  }
+  if (!S_ISDIR(info.st_mode)) {
+    why = folder + " is not a folder";
+    return false;
+  }
+  if (access(folder.c_str(), W_OK | X_OK) == 0) return true;
+  why = "the folder " + folder + " cannot be written: " + std::strerror(errno);
+  return false;
+}
+
 }  // namespace
+
+bool CanReplaceHostFile(const std::string& host, std::string& why) {
+  mode_t permissions;
+  const Target target = Examine(host, permissions);
+  if (target == Target::kInPlace) return true;  // a device or a pipe: its folder is not written
+  if (target == Target::kReplace) return UsableFolder(FolderOf(host), why);
+  why = errno == EISDIR ? "it is a folder" : std::strerror(errno);
+  return false;
+}
 
 int CreateExclusiveFile(const char* cp866) {
   return open(HostPath(cp866).c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);

@@ -22,5 +22,9 @@ enum class ReplaceResult { kReplaced, kCannotCreate, kWriteFailed };
 ReplaceResult ReplaceFile(const char* cp866, const std::function<bool(FILE*)>& write);
 // The same for a name the host gave (UTF-8), such as a path from the command line.
 ReplaceResult ReplaceHostFile(const std::string& host, const std::function<bool(FILE*)>& write);
+// Whether ReplaceHostFile could write that host name now: its folder exists and may be written,
+// and the name is free or held by a link, a file the user may write, a device or a pipe.
+// Otherwise `why` says what stands in the way. Nothing is created.
+bool CanReplaceHostFile(const std::string& host, std::string& why);
 
 }  // namespace zu

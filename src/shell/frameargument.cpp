@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "services/imageframe.h"
 #include "services/messagebox.h"
+#include "shell/switches.h"
 #include "sources/tiffmessages.h"
 #include "sources/tiffreader.h"
 
@@ -125,8 +126,7 @@ bool ProvideImageFrame(int argc, char** argv, std::string& error) {
   if (ReadsAsNumber(arg, id)) return AttachSegment(arg, id, error);
   std::string path, why;
   if (NamesReadableFile(arg, path, why)) return LoadImageArgument(arg, path);
-  // A path from the root looks like a switch; when it names no file it was meant as one.
-  if (arg[0] == '/') {
+  if (LooksLikeSwitch(arg)) {
     error = "zu: \"" + std::string(arg) +
             "\" is not a switch in its place (the order is: frame, then /NS, /NN or /NC, then "
             "/RGB; upper case)";

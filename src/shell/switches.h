@@ -7,4 +7,8 @@ namespace zu {
 // (the program name included). Probes the camera and may ask whether this is the camera station.
 int ReadSwitches(int argc, char** argv);
 
+// Whether an argument is written as a switch: "/" and a switch's letters, or "/" and a word that
+// is no path (no dot, no further "/", naming nothing). Other arguments from the root are paths.
+bool LooksLikeSwitch(const char* arg);
+
 }  // namespace zu

@@ -54,5 +54,35 @@ TEST_F(ShellArgumentsTest, ArgumentThatNamesNoFrameStopsTheStart) {
   EXPECT_EQ(ReadFile("stdout.txt"), "");
 }
 
+// A path from the root begins with "/" as a switch does. One meant as a file is refused as the
+// file it names, not consumed as a switch; a word that is no path is a switch the program does
+// not know, ignored as such but not in silence.
+TEST_F(ShellArgumentsTest, PathsFromTheRootAreFilesAndUnknownSwitchesAreSaidToBeIgnored) {
+  WriteFile("leave.zus", "key Esc\nkey Enter\n");
+  struct Case {
+    const char* argument;
+    int status;
+    const char* says;
+  } cases[] = {
+      {"missing.tif", 1, "\"missing.tif\" is neither a shared-memory segment number nor a "
+                         "readable image file (No such file or directory)"},
+      {"/zu-missing.tif", 1, "\"/zu-missing.tif\" is neither a shared-memory segment number nor "
+                             "a readable image file (No such file or directory)"},
+      {"/zu-missing/picture", 1, "\"/zu-missing/picture\" is neither"},
+      {"/tmp", 1, "\"/tmp\" is neither a shared-memory segment number nor a readable image file "
+                  "(not a regular file)"},
+      {"/nn", 0, "\"/nn\" is ignored: the switches are /NS, /NN or /NC, then /RGB"},
+      {"/X", 0, "\"/X\" is ignored"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RunZu(std::string("--headless --script leave.zus ") + c.argument), c.status)
+        << c.argument << " → " << ReadFile("stderr.txt");
+    EXPECT_NE(ReadFile("stderr.txt").find(c.says), std::string::npos)
+        << c.argument << " → " << ReadFile("stderr.txt");
+    // The program ran to its exit screen only when the argument was no file.
+    EXPECT_EQ(ReadFile("stdout.txt").empty(), c.status != 0) << c.argument;
+  }
+}
+
 }  // namespace
 }  // namespace zu::test

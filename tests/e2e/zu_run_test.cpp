@@ -1,5 +1,6 @@
 // The zu binary run headless: options, scripts, shots and exit statuses as a caller sees them.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -52,6 +53,12 @@ TEST_F(ZuRun, BadOptionsGiveUsageAndStatusTwo) {
       {"--headless --idle-ms -5", "--idle-ms needs a whole number"},
       {"--scale 0", "--scale needs a whole number from 1 to 8"},
       {"--scale 9", "--scale needs a whole number from 1 to 8"},
+      // A forgotten value must not take the next option as a file name and run without it.
+      {"--measurements --script q.zus",
+       "--measurements needs a value, not the option \"--script\""},
+      {"--script --headless", "--script needs a value, not the option \"--headless\""},
+      {"--import in.png --help", "--import needs a value, not the option \"--help\""},
+      {"--screenshot \"\"", "--screenshot needs a value"},
   };
   for (const Case& c : cases) {
     RunResult run = RunZu(c.arguments);
@@ -59,6 +66,49 @@ TEST_F(ZuRun, BadOptionsGiveUsageAndStatusTwo) {
     EXPECT_TRUE(Contains(run.err, c.says)) << c.arguments << " → " << run.err;
     EXPECT_TRUE(Contains(run.err, "usage: zu")) << c.arguments;
   }
+}
+
+// A file the run would write and cannot is refused before the run starts, and nothing is made:
+// reported only when it is first written, a window user would never see it.
+TEST_F(ZuRun, FilesToWriteThatCannotBeWrittenStopTheStart) {
+  namespace fs = std::filesystem;
+  WriteFile("plain", "");
+  WriteFile("kept.csv", "old rows\n");
+  fs::permissions("kept.csv", fs::perms::owner_read | fs::perms::group_read |
+                                  fs::perms::others_read);
+  fs::create_directory("folder");
+  // Root writes whatever the mode says: the read-only file is tried by an ordinary user.
+  fs::permissions(".", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec);
+  const std::string asUser =
+      getuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+  struct Case {
+    const char* arguments;
+    int status;
+    const char* says;
+    std::string environment;
+  } cases[] = {
+      {"--measurements no/such/m.csv", 2, "the folder no/such does not exist", ""},
+      {"--measurements plain/m.csv", 2, "plain is not a folder", ""},
+      {"--measurements folder", 2, "folder cannot be written: it is a folder", ""},
+      {"--measurements kept.csv", 2, "kept.csv cannot be written: Permission denied", asUser},
+      {"--screenshot no/such/end.png", 2, "the folder no/such does not exist", ""},
+      // The import refuses before it decodes anything, as its other failures end it.
+      {"--import missing.png no/such/out.tif", 1, "the folder no/such does not exist", ""},
+  };
+  for (const Case& c : cases) {
+    RunResult run = RunZu("--headless --idle-ms 0 " + std::string(c.arguments), c.environment);
+    EXPECT_EQ(run.status, c.status) << c.arguments << " → " << run.err;
+    EXPECT_TRUE(Contains(run.err, c.says)) << c.arguments << " → " << run.err;
+    EXPECT_EQ(run.out, "") << c.arguments;  // the program never started
+  }
+  EXPECT_FALSE(fs::exists("no"));
+  EXPECT_TRUE(fs::is_empty("folder"));
+  EXPECT_EQ(ReadFile("kept.csv"), "old rows\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 5);
+  // A device is written where it is, whatever its folder allows.
+  RunResult run = RunZu("--headless --idle-ms 0 --measurements /dev/null", asUser);
+  EXPECT_EQ(run.status, 3) << run.err;
 }
 
 TEST_F(ZuRun, BadScriptsNameTheFileAndTheLine) {
@@ -71,6 +121,14 @@ TEST_F(ZuRun, BadScriptsNameTheFileAndTheLine) {
   run = RunZu("--script missing.zus");
   EXPECT_EQ(run.status, 2);
   EXPECT_TRUE(Contains(run.err, "missing.zus: cannot read the script")) << run.err;
+
+  // A key name of ten million characters is quoted by its start, not echoed whole.
+  WriteFile("huge.zus", "wait 10\nkey " + std::string(10'000'000, 'K') + "\n");
+  run = RunZu("--script huge.zus");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_TRUE(Contains(run.err, "huge.zus:2: unknown key name \"" + std::string(40, 'K') + "…\""))
+      << run.err.substr(0, 200);
+  EXPECT_LT(run.err.size(), 200u);
 
   WriteFile("shot.zus", "shot no/such/dir/a.png\n");
   run = RunZu("--script shot.zus");

@@ -57,22 +57,22 @@ void RunKeyLoop(int keys) {
 }
 
 TEST_F(Shot, AShotWaitsUntilTheProgramIsIdleAfterTheEvent) {
-  std::vector<headless::ScriptEvent> events;
+  headless::Script script;
   std::string error;
   for (const char* line : {"key Enter", "shot one.png", "key Enter", "shot two.png"})
-    ASSERT_TRUE(headless::ParseScriptLine(line, events, error));
-  headless::QueueEvents(events);
+    ASSERT_TRUE(headless::ParseScriptLine(line, script.lines, error));
+  headless::QueueScript(std::move(script));
   EXPECT_THROW(RunKeyLoop(2), InputExhausted);
   EXPECT_EQ(ReadPng("one.png").pixels[0], 10);
   EXPECT_EQ(ReadPng("two.png").pixels[0], 11);
 }
 
 TEST_F(Shot, AShotThatCannotBeWrittenFailsTheRun) {
-  std::vector<headless::ScriptEvent> events;
+  headless::Script script{"tour.zus", {}};
   std::string error;
-  ASSERT_TRUE(headless::ParseScriptLine("shot no/such/dir/a.png", events, error));
-  events[0].where = "tour.zus:7";
-  headless::QueueEvents(events);
+  ASSERT_TRUE(headless::ParseScriptLine("shot no/such/dir/a.png", script.lines, error));
+  script.lines[0].number = 7;
+  headless::QueueScript(std::move(script));
   try {
     getch();
     ADD_FAILURE() << "the shot did not fail";

@@ -7,12 +7,18 @@ namespace {
 
 using headless::ParseScriptLine;
 using headless::ScriptEvent;
+using headless::ScriptLine;
 using Kind = ScriptEvent::Kind;
 
+// The events of a line, as the queue reads them.
 std::vector<ScriptEvent> Parse(const std::string& line) {
-  std::vector<ScriptEvent> events;
+  std::vector<ScriptLine> lines;
   std::string error;
-  EXPECT_TRUE(ParseScriptLine(line, events, error)) << line << ": " << error;
+  EXPECT_TRUE(ParseScriptLine(line, lines, error)) << line << ": " << error;
+  std::vector<ScriptEvent> events;
+  for (const ScriptLine& parsed : lines)
+    for (size_t i = 0; i < headless::EventCount(parsed); ++i)
+      events.push_back(headless::EventOf(parsed, i));
   return events;
 }
 
@@ -68,31 +74,78 @@ TEST(Script, BadLinesSayWhatIsWrong) {
       {"shot", "shot needs a file name"},
   };
   for (const Case& c : cases) {
-    std::vector<ScriptEvent> events;
+    std::vector<ScriptLine> lines;
     std::string error;
-    EXPECT_FALSE(ParseScriptLine(c.line, events, error)) << c.line;
+    EXPECT_FALSE(ParseScriptLine(c.line, lines, error)) << c.line;
     EXPECT_NE(error.find(c.says), std::string::npos) << c.line << " → " << error;
-    EXPECT_TRUE(events.empty()) << c.line;
+    EXPECT_TRUE(lines.empty()) << c.line;
   }
+}
+
+// A bad word as long as a file would bury the message: only its start is quoted, cut between
+// characters.
+TEST(Script, MessagesQuoteOnlyTheStartOfALongWord) {
+  auto times = [](int count, const std::string& part) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += part;
+    return text;
+  };
+  struct Case {
+    std::string line, says;
+  } cases[] = {
+      {"key " + times(10'000'000, "K"), "unknown key name \"" + times(40, "K") + "…\""},
+      {times(100'000, "j") + " 3", "unknown command \"" + times(40, "j") + "…\""},
+      {"key " + times(40, "K"), "unknown key name \"" + times(40, "K") + "\""},
+      {"key " + times(60, "Ж"), "unknown key name \"" + times(40, "Ж") + "…\""},
+  };
+  for (const Case& c : cases) {
+    std::vector<ScriptLine> lines;
+    std::string error;
+    EXPECT_FALSE(ParseScriptLine(c.line, lines, error));
+    EXPECT_EQ(error.substr(0, c.says.size()), c.says);
+    EXPECT_LT(error.size(), 200u);
+  }
+}
+
+// A typed line is held as its text: a few bytes an event, however long the line.
+TEST(Script, ATypedLineIsHeldAsItsText) {
+  std::vector<ScriptLine> lines;
+  std::string error;
+  ASSERT_TRUE(ParseScriptLine("type " + std::string(1'000'000, 'a') + "Ж", lines, error));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(headless::EventCount(lines[0]), 1'000'001u);
+  EXPECT_LE(lines[0].text.capacity(), 1'000'001u + 32);
+  EXPECT_EQ(headless::EventOf(lines[0], 1'000'000).bytes, "\x86");
 }
 
 using ScriptFile = PlatformTest;
 
 TEST_F(ScriptFile, ErrorsNameTheFileAndTheLine) {
   WriteFile("run.zus", "# tour\nkey Enter\n\nkey Escape\n");
-  std::vector<ScriptEvent> events;
+  headless::Script script;
   std::string error;
-  EXPECT_FALSE(headless::ReadScript("run.zus", events, error));
+  EXPECT_FALSE(headless::ReadScript("run.zus", script, error));
   EXPECT_EQ(error, "run.zus:4: unknown key name \"Escape\"");
-  EXPECT_FALSE(headless::ReadScript("missing.zus", events, error));
+  EXPECT_FALSE(headless::ReadScript("missing.zus", script, error));
   EXPECT_EQ(error.rfind("missing.zus: cannot read the script", 0), 0u) << error;
 
-  WriteFile("good.zus", "key Enter\r\ntype ab\r\n");
-  events.clear();
-  ASSERT_TRUE(headless::ReadScript("good.zus", events, error)) << error;
-  ASSERT_EQ(events.size(), 3u);
-  EXPECT_EQ(events[0].where, "good.zus:1");
-  EXPECT_EQ(events[2].where, "good.zus:2");
+  WriteFile("good.zus", "key Enter\r\n# typed:\ntype ab\r\nclick left\n");
+  script = {};
+  ASSERT_TRUE(headless::ReadScript("good.zus", script, error)) << error;
+  // The queue reads the events one at a time, each with the line it comes from.
+  headless::ScriptQueue queue;
+  headless::Append(queue, std::move(script));
+  headless::Append(queue, headless::Script{"empty", {}});
+  std::vector<std::string> read;
+  while (!headless::Empty(queue)) {
+    ScriptEvent event = headless::Front(queue);
+    std::string what = event.kind == Kind::Key ? event.bytes : std::to_string(int(event.kind));
+    read.push_back(headless::FrontWhere(queue) + " " + what +
+                   (headless::MoreAfterFront(queue) ? "" : " last"));
+    headless::PopFront(queue);
+  }
+  EXPECT_EQ(read, (std::vector<std::string>{"good.zus:1 \r", "good.zus:3 a", "good.zus:3 b",
+                                             "good.zus:4 2", "good.zus:4 3 last"}));
 }
 
 }  // namespace

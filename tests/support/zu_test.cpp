@@ -34,12 +34,11 @@ void ThrowExhausted() { throw InputExhausted{}; }
 void ThrowEventError(const std::string& message) { throw std::runtime_error(message); }
 
 void Queue(const std::string& scriptLine) {
-  std::vector<headless::ScriptEvent> events;
+  headless::Script script{"queued \"" + scriptLine + "\"", {}};
   std::string error;
-  if (!headless::ParseScriptLine(scriptLine, events, error))
+  if (!headless::ParseScriptLine(scriptLine, script.lines, error))
     throw std::invalid_argument("cannot queue \"" + scriptLine + "\": " + error);
-  for (auto& event : events) event.where = "queued \"" + scriptLine + "\"";
-  headless::QueueEvents(events);
+  headless::QueueScript(std::move(script));
 }
 
 }  // namespace

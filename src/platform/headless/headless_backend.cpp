@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 
 #include "platform/backend.h"
 #include "platform/headless/pacing.h"
@@ -32,7 +31,8 @@ void ExitOnEventError(const std::string& message) {
 }
 
 struct Input {
-  std::deque<ScriptEvent> queued;
+  ScriptQueue queued;
+  ScriptEvent delivered;           // the front event, once delivered
   bool inFlight = false;           // the front event was delivered and not yet taken
   int readsAtDelivery = 0;         // button or motion reads when it was delivered
   uint32_t waitEnds = 0;
@@ -52,6 +52,7 @@ uint32_t clockMs = 0;
 
 void Deliver(const ScriptEvent& event) {
   using Kind = ScriptEvent::Kind;
+  input.delivered = event;
   switch (event.kind) {
     case Kind::Key:
       for (char c : event.bytes) PushKeyByte(static_cast<uint8_t>(c));
@@ -112,7 +113,7 @@ bool Taken(const ScriptEvent& event, bool waiting) {
 }
 
 void MarkTaken() {
-  input.queued.pop_front();
+  PopFront(input.queued);
   input.inFlight = false;
   input.lastTakenMs = clockMs;
   input.stalledPolls = 0;
@@ -124,8 +125,8 @@ void MarkTaken() {
 // input run out, once idleMs of poll points (1 ms each) passed without progress, and never
 // before a held key would have been taken. A running wait is progress.
 bool Stalled() {
-  const bool waitRuns = input.inFlight && input.queued.front().kind == ScriptEvent::Kind::Wait;
-  if (input.queued.empty() || waitRuns) {
+  const bool waitRuns = input.inFlight && input.delivered.kind == ScriptEvent::Kind::Wait;
+  if (Empty(input.queued) || waitRuns) {
     input.stalledPolls = 0;
     return false;
   }
@@ -135,7 +136,8 @@ bool Stalled() {
 void TakeShot(const ScriptEvent& shot) {
   std::string error;
   if (!WriteScreenPng(shot.file, error)) {
-    input.eventError((shot.where.empty() ? "" : shot.where + ": ") + error);
+    const std::string where = FrontWhere(input.queued);
+    input.eventError((where.empty() ? "" : where + ": ") + error);
     std::exit(2);  // a handler that returns must not let the run go on
   }
 }
@@ -148,14 +150,14 @@ void ReportExhausted() {
 // The input side of a poll point. A delay is not a wait for input: it takes and delivers
 // events but does not end the input (the next poll that looks for input does).
 void Pump(bool waiting, bool mayEnd = true) {
-  if (input.inFlight && Taken(input.queued.front(), waiting)) MarkTaken();
+  if (input.inFlight && Taken(input.delivered, waiting)) MarkTaken();
   if (mayEnd && Stalled()) ReportExhausted();
   if (input.inFlight) return;
-  if (input.queued.empty()) {
+  if (Empty(input.queued)) {
     if (mayEnd && (waiting || clockMs - input.lastTakenMs >= input.idleMs)) ReportExhausted();
     return;
   }
-  const ScriptEvent& next = input.queued.front();
+  const ScriptEvent next = Front(input.queued);
   if (next.kind != ScriptEvent::Kind::Shot) {
     Deliver(next);
     return;
@@ -190,19 +192,19 @@ void Install() {
   SetMousePresent(true);
 }
 
-void QueueEvents(const std::vector<ScriptEvent>& events) {
+void QueueScript(Script script) {
   // Idle time counts from the moment there is input to wait for.
-  if (input.queued.empty()) input.lastTakenMs = clockMs;
-  input.queued.insert(input.queued.end(), events.begin(), events.end());
+  if (Empty(input.queued)) input.lastTakenMs = clockMs;
+  Append(input.queued, std::move(script));
 }
 
 bool EventsPending() {
+  if (Empty(input.queued)) return false;
   // The event in flight may have been taken since the last poll point noticed.
-  size_t taken = input.inFlight && Taken(input.queued.front(), false) ? 1 : 0;
-  return input.queued.size() > taken;
+  return !(input.inFlight && Taken(input.delivered, false)) || MoreAfterFront(input.queued);
 }
 
-std::string NextEventWhere() { return input.queued.empty() ? "" : input.queued.front().where; }
+std::string NextEventWhere() { return Empty(input.queued) ? "" : FrontWhere(input.queued); }
 
 void SetIdleMs(uint32_t ms) { input.idleMs = ms; }
 

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/headless/script.h"
 
@@ -17,7 +16,7 @@ void Install();
 // taken: a key once the keyboard queue is empty again, a button change once the buttons were
 // read, motion once it was read, a wait once its time has passed. A shot is written once the
 // program has polled idle after the previous event.
-void QueueEvents(const std::vector<ScriptEvent>& events);
+void QueueScript(Script script);
 bool EventsPending();             // queued events not yet taken
 std::string NextEventWhere();     // where the first of them comes from ("" when none)
 

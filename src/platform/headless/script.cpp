@@ -1,4 +1,5 @@
-// The script's key names, button names and event lines, and the reading of a script file.
+// The script's key names, button names and event lines, the reading of a script file, and the
+// queue that gives a script's events one at a time.
 #include "platform/headless/script.h"
 
 #include <cerrno>
@@ -69,34 +70,68 @@ bool Fail(std::string& error, std::string message) {
   return false;
 }
 
-ScriptEvent Make(ScriptEvent::Kind kind) {
-  ScriptEvent event;
-  event.kind = kind;
-  return event;
+// A word of a bad line in quotes; a word as long as a file's worth of text would bury the
+// message, so only its first characters are shown.
+constexpr size_t kQuotedCharacters = 40;
+
+std::string Quoted(std::string_view word) {
+  size_t end = 0;
+  for (size_t shown = 0; end < word.size() && shown < kQuotedCharacters; ++shown)
+    DecodeUtf8(word, end);
+  return "\"" + std::string(word.substr(0, end)) + (end < word.size() ? "…\"" : "\"");
 }
 
-bool ParseType(std::string_view text, std::vector<ScriptEvent>& events, std::string& error) {
+ScriptLine Make(ScriptLine::Kind kind) {
+  ScriptLine line;
+  line.kind = kind;
+  return line;
+}
+
+bool ParseType(std::string_view text, std::vector<ScriptLine>& lines, std::string& error) {
   if (text.empty()) return Fail(error, "type needs the text to type");
+  ScriptLine typed = Make(ScriptLine::Kind::Type);
+  typed.text.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
     int byte = Cp866FromCodePoint(DecodeUtf8(text, i));
     if (byte < 0) return Fail(error, "the text holds a character that code page 866 lacks");
-    ScriptEvent key = Make(ScriptEvent::Kind::Key);
-    key.bytes.assign(1, static_cast<char>(byte));
-    events.push_back(key);
+    typed.text.push_back(static_cast<char>(byte));
   }
+  typed.text.shrink_to_fit();
+  lines.push_back(std::move(typed));
   return true;
 }
 
 bool ParseButtons(std::string_view command, std::string_view rest,
-                  std::vector<ScriptEvent>& events, std::string& error) {
+                  std::vector<ScriptLine>& lines, std::string& error) {
   std::string_view name = NextWord(rest);
   int bits = ButtonBits(name);
   if (bits == 0 || !rest.empty())
     return Fail(error, std::string(command) + " needs one of left, right, middle, both");
-  ScriptEvent press = Make(ScriptEvent::Kind::Press), release = Make(ScriptEvent::Kind::Release);
-  press.buttons = release.buttons = bits;
-  if (command != "release") events.push_back(press);
-  if (command != "press") events.push_back(release);
+  using Kind = ScriptLine::Kind;
+  ScriptLine line = Make(command == "press"     ? Kind::Press
+                         : command == "release" ? Kind::Release
+                                                : Kind::Click);
+  line.buttons = static_cast<uint8_t>(bits);
+  lines.push_back(std::move(line));
+  return true;
+}
+
+bool ParseKey(std::string_view rest, std::vector<ScriptLine>& lines, std::string& error) {
+  ScriptLine key = Make(ScriptLine::Kind::Key);
+  std::string_view name = NextWord(rest);
+  if (name.empty()) return Fail(error, "key needs a key name");
+  if (!KeyNameBytes(name, key.text) || !rest.empty())
+    return Fail(error, "unknown key name " + Quoted(name));
+  lines.push_back(std::move(key));
+  return true;
+}
+
+bool ParseMotion(std::string_view rest, std::vector<ScriptLine>& lines, std::string& error) {
+  ScriptLine motion = Make(ScriptLine::Kind::Motion);
+  std::string_view x = NextWord(rest), y = NextWord(rest);
+  if (!ParseInt(x, motion.dx) || !ParseInt(y, motion.dy) || !rest.empty())
+    return Fail(error, "mouse needs two whole numbers of mickeys, -32768 to 32767");
+  lines.push_back(std::move(motion));
   return true;
 }
 
@@ -120,67 +155,115 @@ int ButtonBits(std::string_view name) {
                             : 0;
 }
 
-bool ParseScriptLine(std::string_view line, std::vector<ScriptEvent>& events, std::string& error) {
+bool ParseScriptLine(std::string_view line, std::vector<ScriptLine>& lines, std::string& error) {
   std::string_view rest = Trim(line);
   if (rest.empty() || rest.front() == '#') return true;
   std::string_view command = NextWord(rest);
   // Typed text is taken as it stands, "#" included; elsewhere "#" starts a comment.
-  if (command == "type") return ParseType(rest, events, error);
+  if (command == "type") return ParseType(rest, lines, error);
   rest = Trim(rest.substr(0, rest.find('#')));
-  if (command == "key") {
-    ScriptEvent key = Make(ScriptEvent::Kind::Key);
-    std::string_view name = NextWord(rest);
-    if (name.empty()) return Fail(error, "key needs a key name");
-    if (!KeyNameBytes(name, key.bytes) || !rest.empty())
-      return Fail(error, "unknown key name \"" + std::string(name) + "\"");
-    events.push_back(key);
-    return true;
-  }
+  if (command == "key") return ParseKey(rest, lines, error);
   if (command == "press" || command == "release" || command == "click")
-    return ParseButtons(command, rest, events, error);
-  if (command == "mouse") {
-    ScriptEvent motion = Make(ScriptEvent::Kind::Motion);
-    int16_t dx = 0, dy = 0;
-    std::string_view x = NextWord(rest), y = NextWord(rest);
-    if (!ParseInt(x, dx) || !ParseInt(y, dy) || !rest.empty())
-      return Fail(error, "mouse needs two whole numbers of mickeys, -32768 to 32767");
-    motion.dx = dx;
-    motion.dy = dy;
-    events.push_back(motion);
-    return true;
-  }
+    return ParseButtons(command, rest, lines, error);
+  if (command == "mouse") return ParseMotion(rest, lines, error);
   if (command == "wait") {
-    ScriptEvent wait = Make(ScriptEvent::Kind::Wait);
+    ScriptLine wait = Make(ScriptLine::Kind::Wait);
     if (!ParseInt(NextWord(rest), wait.ms) || !rest.empty())
       return Fail(error, "wait needs a whole number of milliseconds");
-    events.push_back(wait);
+    lines.push_back(std::move(wait));
     return true;
   }
   if (command == "shot") {
     if (rest.empty()) return Fail(error, "shot needs a file name");
-    ScriptEvent shot = Make(ScriptEvent::Kind::Shot);
-    shot.file = std::string(rest);
-    events.push_back(shot);
+    ScriptLine shot = Make(ScriptLine::Kind::Shot);
+    shot.text = std::string(rest);
+    lines.push_back(std::move(shot));
     return true;
   }
-  return Fail(error, "unknown command \"" + std::string(command) +
-                         "\" (key, type, mouse, press, release, click, wait or shot)");
+  return Fail(error, "unknown command " + Quoted(command) +
+                         " (key, type, mouse, press, release, click, wait or shot)");
 }
 
-bool ReadScript(const std::string& path, std::vector<ScriptEvent>& events, std::string& error) {
+bool ReadScript(const std::string& path, Script& script, std::string& error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return Fail(error, path + ": cannot read the script: " + std::strerror(errno));
+  script.source = path;
   std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    size_t first = events.size();
+  for (uint32_t number = 1; std::getline(in, line); ++number) {
+    size_t first = script.lines.size();
     std::string what;
-    if (!ParseScriptLine(line, events, what))
+    if (!ParseScriptLine(line, script.lines, what))
       return Fail(error, path + ":" + std::to_string(number) + ": " + what);
-    for (size_t i = first; i < events.size(); ++i)
-      events[i].where = path + ":" + std::to_string(number);
+    if (script.lines.size() > first) script.lines.back().number = number;
   }
   if (in.bad()) return Fail(error, path + ": cannot read the script: " + std::strerror(errno));
   return true;
+}
+
+size_t EventCount(const ScriptLine& line) {
+  switch (line.kind) {
+    case ScriptLine::Kind::Type: return line.text.size();
+    case ScriptLine::Kind::Click: return 2;  // a press, then a release
+    default: return 1;
+  }
+}
+
+ScriptEvent EventOf(const ScriptLine& line, size_t index) {
+  using Kind = ScriptEvent::Kind;
+  ScriptEvent event;
+  switch (line.kind) {
+    case ScriptLine::Kind::Key: event.bytes = line.text; break;
+    case ScriptLine::Kind::Type: event.bytes.assign(1, line.text[index]); break;
+    case ScriptLine::Kind::Motion:
+      event.kind = Kind::Motion;
+      event.dx = line.dx;
+      event.dy = line.dy;
+      break;
+    case ScriptLine::Kind::Press: event.kind = Kind::Press; break;
+    case ScriptLine::Kind::Release: event.kind = Kind::Release; break;
+    case ScriptLine::Kind::Click: event.kind = index == 0 ? Kind::Press : Kind::Release; break;
+    case ScriptLine::Kind::Wait:
+      event.kind = Kind::Wait;
+      event.ms = line.ms;
+      break;
+    case ScriptLine::Kind::Shot:
+      event.kind = Kind::Shot;
+      event.file = line.text;
+      break;
+  }
+  event.buttons = line.buttons;
+  return event;
+}
+
+void Append(ScriptQueue& queue, Script script) {
+  if (!script.lines.empty()) queue.scripts.push_back(std::move(script));
+}
+
+bool Empty(const ScriptQueue& queue) { return queue.scripts.empty(); }
+
+ScriptEvent Front(const ScriptQueue& queue) {
+  return EventOf(queue.scripts.front().lines[queue.line], queue.event);
+}
+
+std::string FrontWhere(const ScriptQueue& queue) {
+  const Script& script = queue.scripts.front();
+  const uint32_t number = script.lines[queue.line].number;
+  return number == 0 ? script.source : script.source + ":" + std::to_string(number);
+}
+
+bool MoreAfterFront(const ScriptQueue& queue) {
+  const Script& script = queue.scripts.front();
+  return queue.scripts.size() > 1 || queue.line + 1 < script.lines.size() ||
+         queue.event + 1 < EventCount(script.lines[queue.line]);
+}
+
+void PopFront(ScriptQueue& queue) {
+  const Script& script = queue.scripts.front();
+  if (++queue.event < EventCount(script.lines[queue.line])) return;
+  queue.event = 0;
+  if (++queue.line < script.lines.size()) return;
+  queue.line = 0;
+  queue.scripts.pop_front();
 }
 
 }  // namespace zu::headless
