@@ -20,7 +20,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zu)
 set(CPACK_PACKAGE_VERSION 1.0.0)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "laboratory program for the study of monochrome image processing")
-set(CPACK_PACKAGE_DESCRIPTION
+# One string: quoted pieces side by side would become a list, whose ";" would start the lines.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "One grey image of 512 x 512 pixels on a 640 x 480 screen with menus in Russian:\n"
     "binarization, contrast, sampling and quantization, noise, filters, and objects found,\n"
     "measured and summed up over several images. Images come from TIFF files, photos of\n"
@@ -34,4 +35,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 # the program reads at start-up.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "console-data")
+# The camera's pipelines: test sources, conversion and scaling (base), V4L2 devices (good).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good")
 include(CPack)

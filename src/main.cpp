@@ -48,7 +48,8 @@ constexpr const char* kHelp =
     "                     time for input that the script no longer has (default 10000); it\n"
     "                     ends at once when the program blocks on the keyboard, and also\n"
     "                     when the program takes no event of the script for N ms\n"
-    "  --scale N          window: each screen pixel as N × N pixels, 1 to 8 (default 2)\n"
+    "  --scale N          window: each screen pixel as N × N pixels, 1 to 8 (default: the\n"
+    "                     largest that fits the display)\n"
     "  --measurements FILE.csv\n"
     "                     keep FILE.csv equal to the object buffer: a header row, then one\n"
     "                     row per object (image, object, state, the features as the object\n"
@@ -80,7 +81,7 @@ struct Options {
   bool import = false;
   std::string importIn, importOut;
   unsigned long idleMs = 10000;
-  unsigned long scale = 2;
+  unsigned long scale = 0;  // the largest that fits the display
   std::vector<char*> programArguments;  // the program name first
 };
 

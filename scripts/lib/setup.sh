@@ -18,8 +18,10 @@ ensure_packages() {
   fi
   echo "Installing ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q --no-install-recommends "${missing[@]}"
+  # Another apt-get (an unattended upgrade, a second run) may hold the lock: wait for it.
+  local wait_for_lock=(-o DPkg::Lock::Timeout=600)
+  apt-get "${wait_for_lock[@]}" update -q
+  apt-get "${wait_for_lock[@]}" install -y -q --no-install-recommends "${missing[@]}"
 }
 
 # configure_and_build DIR [cmake options…] [-- build options…]

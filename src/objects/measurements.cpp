@@ -1,11 +1,13 @@
 // The measurements file. Each object row holds what the object view shows of the object, in
 // the world units of the settings at the moment it was measured, and its centroid in pixels.
-// The rows of earlier images are kept here as they were stored, since the program keeps only
-// their buffer form; the last image's objects are written in every state, so that a student
-// sees which were rejected. The file is written beside itself and renamed over the old one: a
-// reader (a spreadsheet polling it) or a full disk never sees it half written.
+// The rows are the object buffer's, in its order, so that a spreadsheet's mean over a column is
+// the statistics' mean: the objects of earlier images, kept here as they were stored since the
+// program keeps only their buffer form, then the last image's stored ones. Rejected objects and
+// those without room are in no row. The file is written beside itself and renamed over the old
+// one: a reader (a spreadsheet polling it) or a full disk never sees it half written.
 #include "objects/measurements.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -25,7 +27,6 @@ namespace {
 
 struct MeasuredObject {
   int image = 0, object = 0;
-  uint8_t state = 0;
   float features[kFeatureCount] = {};
   float pixelX = 0, pixelY = 0;
 };
@@ -42,19 +43,10 @@ MeasuredObject Measure(int16_t k) {
   MeasuredObject m;
   m.image = ImageCount;
   m.object = k + 1;
-  m.state = ObjectState[k];
   ViewFeatures(k, m.features);
   m.pixelX = LastImageTable[0][k];
   m.pixelY = LastImageTable[1][k];
   return m;
-}
-
-const char* StateName(uint8_t state) {
-  switch (state) {
-    case kAccepted: return "accepted";
-    case kAcceptedBufferFull: return "no room";  // accepted, but the buffer was full
-    default: return "rejected";
-  }
 }
 
 #ifndef __cpp_lib_to_chars
@@ -83,6 +75,7 @@ void AppendNumber(std::string& line, float value) {
 }
 
 std::string Header() {
+  // Every row is a stored object: the state column stays for the readers of the older files.
   std::string line = "image,object,state";
   for (int f = 0; f < kFeatureCount; ++f)
     line += std::string(",") + FeatureNames[f] + " [" + kFeatureUnits[f] + "]";
@@ -90,8 +83,7 @@ std::string Header() {
 }
 
 std::string Line(const MeasuredObject& m) {
-  std::string line =
-      std::to_string(m.image) + "," + std::to_string(m.object) + "," + StateName(m.state);
+  std::string line = std::to_string(m.image) + "," + std::to_string(m.object) + ",accepted";
   for (float value : m.features) AppendNumber(line, value);
   AppendNumber(line, m.pixelX);
   AppendNumber(line, m.pixelY);
@@ -99,20 +91,19 @@ std::string Line(const MeasuredObject& m) {
 }
 
 // The stored rows of the last image follow the committed ones, in object order, as the
-// buffer update writes them.
-void RecordStoredObjects() {
+// buffer update writes them; returns the number of rows the buffer holds.
+int RecordStoredObjects() {
   if (StoredObjects.size() < static_cast<size_t>(ObjectBufferRows))
     StoredObjects.resize(static_cast<size_t>(ObjectBufferRows));
-  int row = CommittedCount;
+  int row = std::min<int>(CommittedCount, ObjectBufferRows);
   for (int16_t k = 0; k < FoundCount; ++k)
     if (ObjectState[k] == kAccepted && row < ObjectBufferRows) StoredObjects[row++] = Measure(k);
+  return row;
 }
 
-std::string Contents() {
+std::string Contents(int rows) {
   std::string text = Header();
-  for (int row = 0; row < CommittedCount && row < ObjectBufferRows; ++row)
-    text += Line(StoredObjects[row]);
-  for (int16_t k = 0; k < FoundCount; ++k) text += Line(Measure(k));
+  for (int row = 0; row < rows; ++row) text += Line(StoredObjects[row]);
   return text;
 }
 
@@ -122,8 +113,7 @@ void KeepMeasurementsIn(const std::string& path) { FilePath = path; }
 
 void ObjectBufferChanged() {
   if (FilePath.empty()) return;
-  RecordStoredObjects();
-  const std::string text = Contents();
+  const std::string text = Contents(RecordStoredObjects());
   const ReplaceResult result = ReplaceHostFile(FilePath, [&text](FILE* file) {
     return std::fwrite(text.data(), 1, text.size(), file) == text.size();
   });

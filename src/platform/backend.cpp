@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/ipx.h"
 
@@ -31,6 +32,15 @@ void PollPoint(bool waiting) {
   const uint64_t deliveries = IpxDeliveries();
   CurrentBackend().Poll(waiting);
   if (IpxDeliveries() == deliveries) IpxPoll();
+}
+
+// The service names the role each time it starts; the window system hears of changes only.
+void NameStation(const char* role) {
+  static std::string shown = "zu";
+  const std::string title = role == nullptr ? "zu" : std::string("zu: ") + role;
+  if (title == shown) return;
+  shown = title;
+  CurrentBackend().Title(title.c_str());
 }
 
 void SetLeaveHandler(void (*handler)()) { leaveHandler = handler; }

@@ -22,6 +22,8 @@ class Backend {
   // presented here as in Poll.
   virtual void Delay(unsigned ms) = 0;
   virtual void Tone(unsigned hz) = 0;  // 0 = silence
+  // The title of the backend's window, where it has one.
+  virtual void Title(const char* /*title*/) {}
 };
 
 void SetBackend(Backend* backend);
@@ -31,5 +33,8 @@ void SetLeaveHandler(void (*handler)());
 void RequestLeave();
 Backend& CurrentBackend();
 void PollPoint(bool waiting = false);
+// Names the station in its window's title, so that two stations on one desktop can be told
+// apart: "zu", or "zu: " and `role` when it has one (nullptr for none).
+void NameStation(const char* role);
 
 }  // namespace zu

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/backend.h"
 #include "platform/cp866.h"
 #include "platform/keyboard.h"
 #include "services/imageframe.h"
@@ -27,6 +28,10 @@ constexpr uint16_t kAnswerTimeoutTicks = 72;
 constexpr int32_t kFetchStep = 8 * static_cast<int32_t>(kBlockData);
 constexpr int32_t kDialUnits = kFrameBytes / 16;
 
+void NameRole() {
+  NameStation(CameraMode == 1 ? "network client" : CameraMode == 2 ? "camera station" : nullptr);
+}
+
 // No driver or no socket: the station gives up its network role.
 bool ReportMissingTransport(int32_t result) {
   if (result == kNoIpx) {
@@ -38,6 +43,7 @@ bool ReportMissingTransport(int32_t result) {
   } else {
     return false;
   }
+  NameRole();
   return true;
 }
 
@@ -67,7 +73,9 @@ void AdvanceDial(uint32_t received) {
 
 }  // namespace
 
+// The window names the role from the start; a station that loses it is named again.
 void StartNetCamera() {
+  NameRole();
   if (CameraMode == 1) {
     CaptureRoutine = NetCapture;
   } else if (CameraMode == 2) {

@@ -120,6 +120,13 @@ TEST_F(PackageTest, HoldsTheProgramAndNamesItsDependencies) {
   EXPECT_EQ(depends.status, 0) << depends.text;
   for (const char* package : {"console-data", "libvips42", "libsdl2-2.0-0", "libpng16-16", "zlib1g"})
     EXPECT_TRUE(Contains(depends.text, package)) << package << ": " << depends.text;
+
+  const Output recommends = RunCommand("dpkg-deb -f " + deb + " Recommends");
+  EXPECT_EQ(recommends.text, "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good\n");
+  // The long description: every line its own, none begun by a list separator.
+  const Output description = RunCommand("dpkg-deb -f " + deb + " Description");
+  EXPECT_FALSE(Contains(description.text, "\n ;")) << description.text;
+  EXPECT_TRUE(Contains(description.text, "\n One grey image of 512 x 512")) << description.text;
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 
 #include "platform/graphics.h"
@@ -84,21 +86,21 @@ TEST_F(ShellTourTest, WindowTourEndsWithTheExitScreen) {
   EXPECT_EQ(Pixel(639, 300), ShadowColor);
 
   // "Окно": half the frame, centred, framed; the status panel follows it.
-  ShowShot("tour-02-candidate.png");
+  ShowShot("tour-01-candidate.png");
   ExpectFrameAt(119, 119, 358, 358);
   ExpectStatus("127", "127", "256", "256");
   EXPECT_EQ(TextAt(545, 335, 4, HighlightColor), "Окно");
 
   // Accepted: the window fills the picture, the status panel shows it.
-  ShowShot("tour-03-zoomed.png");
+  ShowShot("tour-01-zoomed.png");
   EXPECT_EQ(CountColor(0, 0, 479, 479, 64), 480 * 480);
   ExpectStatus("127", "127", "256", "256");
 
   // Stepped out: the whole frame again, the window just left framed as the candidate.
-  ShowShot("tour-04-stepped-out.png");
+  ShowShot("tour-01-stepped-out.png");
   ExpectFrameAt(119, 119, 358, 358);
 
-  ShowShot("tour-05-exit-question.png");
+  ShowShot("tour-01-exit-question.png");
   EXPECT_EQ(TextAt(215, 251, 21, TextColor), "Выходить, Вы уверены?");
   EXPECT_EQ(TextAt(235, 274, 2, HighlightColor), "Да");
 }
@@ -177,6 +179,20 @@ TEST_F(ShellTourTest, MacroTourRecordsAndReplays) {
   ShowShot("tour-04-replayed.png");
   EXPECT_EQ(TextAt(545, 335, 4, HighlightColor), "Окно");
   EXPECT_EQ(TextAt(525, 249, 9, TextColor), "Загрузить");
+}
+
+// The README runs every tour in one folder: no tour may write over another's shot.
+TEST(TourScripts, EveryShotHasANameOfItsOwn) {
+  std::set<std::string> names;
+  const std::string examples = std::string(ZU_SOURCE_DIR) + "/examples";
+  for (const auto& entry : std::filesystem::directory_iterator(examples)) {
+    std::ifstream script(entry.path());
+    for (std::string line; std::getline(script, line);) {
+      if (line.rfind("shot ", 0) != 0) continue;
+      EXPECT_TRUE(names.insert(line.substr(5)).second) << line << " in " << entry.path();
+    }
+  }
+  EXPECT_GE(names.size(), 10u);
 }
 
 }  // namespace

@@ -69,10 +69,10 @@ TEST_F(MeasurementsTest, FileFollowsImagesRejectionsAndDeletion) {
   BorderMax = 8;
   KeepMeasurementsIn("m.csv");
   MeasureImage({{5, 0}, {6, 9}, {7, 0}});
-  EXPECT_EQ(Objects("m.csv"),
-            (std::vector<std::string>{"1 1 accepted", "1 2 rejected", "1 3 accepted"}));
+  // The rejected object has no row: the file holds what the buffer holds.
+  EXPECT_EQ(Objects("m.csv"), (std::vector<std::string>{"1 1 accepted", "1 3 accepted"}));
 
-  // The next image: the last one's rejected objects are gone, its accepted ones kept.
+  // The next image: the last one's accepted objects are kept.
   ResetObjectBuffer();
   EXPECT_EQ(Objects("m.csv"), (std::vector<std::string>{"1 1 accepted", "1 3 accepted"}));
   const std::string afterFirst = ReadFile("m.csv");
@@ -88,12 +88,14 @@ TEST_F(MeasurementsTest, FileFollowsImagesRejectionsAndDeletion) {
   EXPECT_EQ(ReadCsv("m.csv").size(), 1u);
 }
 
-TEST_F(MeasurementsTest, AcceptedObjectsWithoutRoomAreMarkedSo) {
-  BufNmb = 1;
+TEST_F(MeasurementsTest, AcceptedObjectsWithoutRoomHaveNoRow) {
+  BufNmb = 2;
   KeepMeasurementsIn("m.csv");
+  MeasureImage({{5, 0}});
+  ResetObjectBuffer();
   QueueKey("Enter");  // "Buffer is filled"
-  MeasureImage({{5, 0}, {6, 0}});
-  EXPECT_EQ(Objects("m.csv"), (std::vector<std::string>{"1 1 accepted", "1 2 no room"}));
+  MeasureImage({{6, 0}, {7, 0}, {8, 0}});
+  EXPECT_EQ(Objects("m.csv"), (std::vector<std::string>{"1 1 accepted", "2 1 accepted"}));
 }
 
 // A tmpfs of four pages: the first file fits, and a filler then takes the rest.

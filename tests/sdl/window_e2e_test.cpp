@@ -86,7 +86,7 @@ class WindowEndToEnd : public ::testing::Test {
 
   std::string FindWindow() {
     for (int tries = 0; tries < 150; ++tries) {
-      std::string id = RunOnDisplay(server, "xdotool search --name '^zu$'");
+      std::string id = RunOnDisplay(server, "xdotool search --name '^zu(: .*)?$'");
       if (!id.empty()) return id.substr(0, id.find('\n'));
       if (!StillRunning(windowPid)) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -13,6 +13,20 @@
 namespace zu::test {
 namespace {
 
+TEST(FittingScale, LargestWholeFactorWhoseWindowAndTitleBarFitTheUsableArea) {
+  struct Case {
+    int width, height, scale;
+  };
+  const Case cases[] = {
+      {1366, 740, 1},   // a small laptop: scale 2 would put the title bar off screen
+      {1920, 1050, 2},  {2560, 1400, 2}, {2560, 1480, 3},
+      {3840, 2120, 4},  {7680, 4320, 8}, {20000, 20000, 8},
+      {640, 480, 1},    {300, 200, 1},   // smaller than the screen: still the screen's size
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(sdl::FittingScale(c.width, c.height), c.scale) << c.width << " x " << c.height;
+}
+
 TEST(PictureRect, LargestWholeFactorCentredOr43WhenSmallerThanTheScreen) {
   struct Case {
     int width, height;

@@ -29,7 +29,7 @@ constexpr long kDatagramSliceUs = 1000;
 constexpr unsigned kBusyPollsPerMs = 16;
 
 struct SdlBackend final : Backend {
-  explicit SdlBackend(int scale) : scale(std::max(scale, 1)) {}
+  explicit SdlBackend(int scale) : scale(std::max(scale, 0)) {}
   ~SdlBackend() override {
     CloseMode();
     SDL_Quit();
@@ -101,6 +101,7 @@ struct SdlBackend final : Backend {
   }
 
   void Tone(unsigned hz) override { sdl::SetTone(hz); }
+  void Title(const char* title) override { sdl::SetWindowTitle(title); }
 
  private:
   // Asking the window system for its events costs more than the rest of a poll point, so it

@@ -7,7 +7,8 @@
 
 namespace zu {
 
-// A backend with a window `scale` times the 640 × 480 screen; nullptr when no display can be
+// A backend with a window `scale` times the 640 × 480 screen (0: the largest whole scale that fits
+// the display); nullptr when no display can be
 // opened (the reason is on standard error), so that the caller can fall back to headless.
 std::unique_ptr<Backend> MakeSdlBackend(int scale);
 

@@ -41,6 +41,17 @@ void ConvertScreen(uint32_t* out, int pitchPixels) {
   }
 }
 
+// What a window manager's title bar and frame take beside the drawable area.
+constexpr int kDecorationHeight = 40;
+
+// The usable area of the display the window opens on; a display SDL cannot measure counts as
+// large enough for the screen at scale 1.
+int DisplayScale() {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  return FittingScale(usable.w, usable.h);
+}
+
 bool Fail(std::string& reason, const char* what) {
   const char* why = SDL_GetError();
   reason = std::string(what) + ": " + (*why != 0 ? why : "SDL gives no reason");
@@ -66,8 +77,17 @@ SDL_Rect PictureRect(int outputWidth, int outputHeight) {
   return {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
 }
 
+int FittingScale(int usableWidth, int usableHeight) {
+  int scale = kLargestScale;
+  while (scale > 1 && (kScreenWidth * scale > usableWidth ||
+                       kScreenHeight * scale + kDecorationHeight > usableHeight))
+    --scale;
+  return scale;
+}
+
 bool OpenWindow(int scale, std::string& reason) {
   if (win.window != nullptr) return true;
+  if (scale == 0) scale = DisplayScale();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   win.window = SDL_CreateWindow("zu", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
@@ -92,6 +112,10 @@ void CloseWindow() {
 }
 
 bool WindowOpen() { return win.window != nullptr; }
+
+void SetWindowTitle(const char* title) {
+  if (win.window != nullptr) SDL_SetWindowTitle(win.window, title);
+}
 
 void ToggleFullScreen() {
   if (win.window == nullptr) return;

@@ -13,8 +13,16 @@ namespace zu::sdl {
 // fits, or, in an area smaller than the screen, the largest 4:3 rectangle.
 SDL_Rect PictureRect(int outputWidth, int outputHeight);
 
-// The window at `scale` times the screen; false with SDL's reason when it cannot be opened.
+// The scale a window of the screen fits the display with: the largest whole factor up to
+// kLargestScale whose window, with room for its title bar, lies within the usable area.
+inline constexpr int kLargestScale = 8;
+int FittingScale(int usableWidth, int usableHeight);
+
+// The window at `scale` times the screen (0: the scale that fits the display); false with SDL's
+// reason when it cannot be opened.
 bool OpenWindow(int scale, std::string& reason);
+// The window's title, e.g. "zu: camera station".
+void SetWindowTitle(const char* title);
 void CloseWindow();
 bool WindowOpen();
 void ToggleFullScreen();

@@ -82,7 +82,8 @@ bool ParseXwd(const std::string& data, RgbPicture& picture, std::string& why) {
 
 }  // namespace
 
-bool StartXServer(XServer& server, std::string& why) {
+bool StartXServer(XServer& server, std::string& why, const std::string& size) {
+  const std::string screen = size + "x24";
   int fds[2];
   if (pipe(fds) != 0) return why = "no pipe", false;
   std::string fd = std::to_string(fds[1]);
@@ -94,7 +95,7 @@ bool StartXServer(XServer& server, std::string& why) {
     dup2(null, 0);
     dup2(null, 1);
     dup2(null, 2);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
            "tcp", "-noreset", static_cast<char*>(nullptr));
     _exit(127);
   }

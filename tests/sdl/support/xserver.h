@@ -17,8 +17,9 @@ struct XServer {
   std::string display;  // ":N"
 };
 
-// Starts Xvfb with a 24-bit screen; false with the reason when it cannot start.
-bool StartXServer(XServer& server, std::string& why);
+// Starts Xvfb with a 24-bit screen of `size` ("WIDTHxHEIGHT"); false with the reason when it
+// cannot start.
+bool StartXServer(XServer& server, std::string& why, const std::string& size = "1280x1024");
 void StopXServer(XServer& server);
 
 // Starts `argv` in `directory` with the environment changed by `extraEnvironment` ("NAME=value"
