@@ -40,6 +40,8 @@ void Boot() {
   static bool booted = false;
   if (booted) return;
   booted = true;
+  // The pull-only case builds its pipeline before any capture has started GStreamer.
+  gst_init(nullptr, nullptr);
   test::UseGreyCamera("videotestsrc is-live=false pattern=smpte ! video/x-raw,width=512,height=512");
   headless::Install();
   std::string reason;
