@@ -282,8 +282,8 @@ TEST_F(CameraTest, ASourceThatEndsIsToldOnceAndTheLastFrameStays) {
   EXPECT_EQ(test::Pixel(kPictureX, kPictureY), GreyLut[30]);
 }
 
-// A six-second video file in the live view plays for about six seconds, at most one picture
-// a frame; the live view ends at the file's end (the driver itself is watched, so the end is
+// A six-second video file in the live view plays for about six seconds, each picture shown
+// once and most of them shown; the live view ends at the file's end (the driver itself is watched, so the end is
 // not told in a message box here).
 TEST_F(CameraTest, AVideoFilePlaysInItsOwnTime) {
   constexpr int kFilePictures = 180, kMostCalls = 1000;
@@ -305,6 +305,7 @@ TEST_F(CameraTest, AVideoFilePlaysInItsOwnTime) {
   EXPECT_EQ(fault, GrabberFault::Ended);
   EXPECT_GE(lasted, std::chrono::seconds(5));
   EXPECT_LE(Calls(), kFilePictures + 1) << "a picture once, then the end";
+  EXPECT_GE(Calls(), kFilePictures / 3) << "the pictures come at the file's own rate";
 }
 
 }  // namespace
