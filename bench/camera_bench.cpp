@@ -1,6 +1,8 @@
 // The camera with a 512 × 512 test source: frames a second of the live view in the plain and
 // the zoom view, and one capture call beside a pull of the same pipeline that copies nothing
-// and a bare copy of the frame. Wall-clock times: the pipeline works in threads of its own.
+// and a bare copy of the frame. Wall-clock times: the pipeline works in threads of its own. The
+// source is unpaced (PaceGrabberSources): played at its own 30 pictures a second, it would
+// measure its frame rate, not the program's cost.
 #include <benchmark/benchmark.h>
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
@@ -40,6 +42,9 @@ void Boot() {
   static bool booted = false;
   if (booted) return;
   booted = true;
+  // The pull-only case builds its pipeline before any capture has started GStreamer.
+  gst_init(nullptr, nullptr);
+  PaceGrabberSources(false);
   test::UseGreyCamera("videotestsrc is-live=false pattern=smpte ! video/x-raw,width=512,height=512");
   headless::Install();
   std::string reason;

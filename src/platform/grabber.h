@@ -28,6 +28,13 @@ inline constexpr int kRgbLineBytes = 1536;
 void RgbGrabberLine(uint8_t* buffer);
 void RgbGrabberEnd();
 
+// Sources that are not live (a file, a still picture, a test source) deliver their pictures at
+// their own pace, skipping those the program is too slow to take; a live device always hands
+// over its newest picture. Unpaced, a source that is not live hands over each of its pictures
+// as soon as it is asked for: for measuring the program's own cost, and for stepping through a
+// stream picture by picture. Applies to the sources started afterwards.
+void PaceGrabberSources(bool paced);
+
 // A source that could not start, or failed while running, is told once: the fault waits here
 // until someone takes it. The failed source is not started again during the run.
 enum class GrabberFault { None, BadDescription, Ended, Failed, NoPicture };

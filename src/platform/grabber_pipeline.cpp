@@ -32,13 +32,16 @@ struct Pipeline {
   enum class State { NotStarted, Running, Failed } state = State::NotStarted;
   GstElement* pipeline = nullptr;
   GstElement* sink = nullptr;
+  bool paced = false;
   bool pictureSeen = false;
+  GstClockTime pictureDuration = 0;  // of the last picture taken, 0 when unknown
   GstSample* sample = nullptr;  // the held picture
   GstVideoFrame frame{};
 };
 
 Pipeline pipelines[] = {{"ZU_CAMERA", "GRAY8", true}, {"ZU_RGB_CAMERA", "BGR", false}};
 GrabberFaultReport pendingFault;
+bool sourcesPaced = true;
 
 Pipeline& PipelineOf(PictureFormat format) { return pipelines[static_cast<int>(format)]; }
 
@@ -146,6 +149,29 @@ bool TakeBusError(Pipeline& p, std::string& reason) {
   return true;
 }
 
+// A live camera goes on taking pictures while the program draws: the newest one counts. A
+// file, a still picture or a test source is shown at the pace of its timestamps, as a camera
+// would show the scene: a picture the program was too slow to take is skipped, and a decoder
+// that falls behind is told so and skips too. Unpaced, such a source waits for the program and
+// hands over each picture as soon as it is taken.
+void SetDelivery(Pipeline& p, bool live) {
+  p.paced = !live && sourcesPaced;
+  if (live) {
+    g_object_set(p.sink, "drop", TRUE, nullptr);
+  } else if (p.paced) {
+    g_object_set(p.sink, "sync", TRUE, "drop", TRUE, "qos", TRUE, nullptr);
+  }
+}
+
+// Paused first: a live source tells so there, having made no picture yet, and the sink is set
+// before the first picture reaches it.
+bool Play(Pipeline& p) {
+  const GstStateChangeReturn paused = gst_element_set_state(p.pipeline, GST_STATE_PAUSED);
+  if (paused == GST_STATE_CHANGE_FAILURE) return false;
+  SetDelivery(p, paused == GST_STATE_CHANGE_NO_PREROLL);
+  return gst_element_set_state(p.pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
+}
+
 bool Start(Pipeline& p) {
   GError* error = nullptr;
   if (!gst_init_check(nullptr, nullptr, &error)) return Fail(p, GrabberFault::Failed, TakeError(error));
@@ -158,15 +184,11 @@ bool Start(Pipeline& p) {
   StopAllAtExit();
   p.pipeline = built;
   p.sink = gst_bin_get_by_name(GST_BIN(built), kGrabberSinkName);
-  const GstStateChangeReturn started = gst_element_set_state(built, GST_STATE_PLAYING);
-  std::string reason = "the pipeline does not start";
-  if (started == GST_STATE_CHANGE_FAILURE) {
+  if (!Play(p)) {
+    std::string reason = "the pipeline does not start";
     TakeBusError(p, reason);
     return Fail(p, GrabberFault::Failed, reason);
   }
-  // A live camera goes on taking pictures while the program draws: the newest one counts.
-  // A file or a test source waits for the program instead, so that no picture is skipped.
-  if (started == GST_STATE_CHANGE_NO_PREROLL) g_object_set(p.sink, "drop", TRUE, nullptr);
   p.state = Pipeline::State::Running;
   return true;
 }
@@ -181,10 +203,19 @@ bool Hold(Pipeline& p, GstSample* sample, HeldPicture& picture) {
   }
   p.sample = sample;
   p.pictureSeen = true;
+  const GstClockTime duration = GST_BUFFER_DURATION(gst_sample_get_buffer(sample));
+  p.pictureDuration = GST_CLOCK_TIME_IS_VALID(duration) ? duration : 0;
   picture.pixels = static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&p.frame, 0));
   picture.stride = GST_VIDEO_FRAME_PLANE_STRIDE(&p.frame, 0);
   picture.videoRange = p.grey && InVideoRange(p.pipeline);
   return true;
+}
+
+// A paced source is silent between its pictures by design, a slide show for seconds: it has
+// stopped only when it stays silent that long beyond the time of its last picture.
+GstClockTime PictureWait(const Pipeline& p) {
+  if (!p.pictureSeen) return kFirstPictureWait;
+  return kNextPictureWait + (p.paced ? p.pictureDuration : 0);
 }
 
 }  // namespace
@@ -204,7 +235,7 @@ bool TakePicture(PictureFormat format, HeldPicture& picture) {
   if (p.state == Pipeline::State::Failed) return false;
   if (p.state == Pipeline::State::NotStarted && (!PipelineConfigured(format) || !Start(p)))
     return false;
-  const GstClockTime wait = p.pictureSeen ? kNextPictureWait : kFirstPictureWait;
+  const GstClockTime wait = PictureWait(p);
   GstAppSink* sink = GST_APP_SINK(p.sink);
   std::string reason;
   for (GstClockTime waited = 0; waited < wait; waited += kErrorLookEvery) {
@@ -218,6 +249,8 @@ bool TakePicture(PictureFormat format, HeldPicture& picture) {
 }
 
 void ReleasePicture(PictureFormat format) { Release(PipelineOf(format)); }
+
+void PaceGrabberSources(bool paced) { sourcesPaced = paced; }
 
 GrabberFaultReport TakeGrabberFault() { return std::exchange(pendingFault, {}); }
 

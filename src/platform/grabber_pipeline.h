@@ -1,5 +1,6 @@
 // The GStreamer pipelines behind the grabbers: one per picture format, started on first use
-// and kept, each delivering 512 × 512 pictures of the centre square of its source.
+// and kept, each delivering 512 × 512 pictures of the centre square of its source at the
+// source's own pace.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +22,9 @@ struct HeldPicture {
 
 bool PipelineConfigured(PictureFormat format);
 // The whole pipeline as gst-launch writes it: the configured source, then the part that crops,
-// scales and converts into the appsink named kGrabberSinkName.
+// scales and converts into the appsink named kGrabberSinkName. As written it is unpaced: its
+// sink hands over each picture as soon as it is pulled; the grabber paces a source that is not
+// live when it starts it.
 inline constexpr const char* kGrabberSinkName = "zu_grab";
 std::string PipelineDescription(PictureFormat format);
 // Starts the pipeline when it has not run yet and waits (bounded) for its next picture. False

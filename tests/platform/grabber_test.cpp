@@ -4,7 +4,11 @@
 #include "platform/grabber.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <functional>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "camera_sources.h"
@@ -83,7 +87,9 @@ TEST_F(GrabberTest, TheCentreSquareUprightAndUnstretched) {
 }
 
 // The stream goes on from one capture to the next: the pipeline is started once and kept.
+// Unpaced, so that a busy machine cannot make the grabber skip a picture.
 TEST_F(GrabberTest, SuccessiveCapturesTakeSuccessivePictures) {
+  PaceGrabberSources(false);
   test::UseGreyCamera(
       test::WriteRawVideo("steps.raw", {32, 32, 3, false}, [](int f, int, int, int) { return 50 * (f + 1); }));
   for (int level : {50, 100, 150}) {
@@ -106,6 +112,7 @@ class GrabberFaultTest : public GrabberTest, public testing::WithParamInterface<
 // later captures fail at once without telling it again.
 TEST_P(GrabberFaultTest, ToldOnceAndTheFrameKept) {
   const FaultCase& c = GetParam();
+  PaceGrabberSources(false);  // the pictures before the fault are counted: none may be skipped
   test::UseGreyCamera(c.source);
   GrabberEntry capture = GreyGrabberEntry();
   ASSERT_NE(capture, nullptr);
@@ -138,6 +145,98 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"FallsSilent", "videotestsrc is-live=true ! video/x-raw,framerate=1/1000", 1,
                   GrabberFault::NoPicture, "no picture in 3 seconds"}),
     [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+
+// 60 pictures, two seconds at 30 a second; picture f at level 4 f.
+std::string CountingVideo() {
+  return test::WriteRawVideo("count.raw", {32, 32, 60, false},
+                             [](int f, int, int, int) { return static_cast<uint8_t>(4 * f); });
+}
+
+// A program that takes a picture every 100 ms, three pictures' time: it sees the file go by in
+// its own time, later pictures each time, and the last one at the end; the end is told once.
+TEST_F(GrabberTest, AProgramSlowerThanTheFileSkipsPictures) {
+  test::UseGreyCamera(CountingVideo());
+  GrabberEntry capture = GreyGrabberEntry();
+  std::vector<int> levels;
+  for (int n = 0; n < 60 && capture(ImageFrame) == 0; ++n) {
+    levels.push_back(test::UniformFrameLevel());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(TakeGrabberFault().fault, GrabberFault::Ended);
+  ASSERT_FALSE(levels.empty());
+  EXPECT_LE(levels.size(), 30u) << "the pictures were slowed down, not skipped";
+  EXPECT_TRUE(std::adjacent_find(levels.begin(), levels.end(), std::greater_equal<>()) ==
+              levels.end())
+      << "each picture is a later one";
+  EXPECT_EQ(levels.back(), 4 * 59);
+  EXPECT_EQ(capture(ImageFrame), -1);
+  EXPECT_EQ(TakeGrabberFault().fault, GrabberFault::None);
+  EXPECT_EQ(test::UniformFrameLevel(), 4 * 59);
+}
+
+// A test source that is not live shows its pictures at its frame rate, ten a second here: the
+// sixth is due half a second after the first.
+TEST_F(GrabberTest, ATestSourceAtItsFrameRate) {
+  test::UseGreyCamera(test::SolidSource(0xc8c8c8) + " ! video/x-raw,framerate=10/1");
+  const auto start = std::chrono::steady_clock::now();
+  for (int n = 0; n < 6; ++n) ASSERT_EQ(GreyGrabberEntry()(ImageFrame), 0) << n;
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(450));
+  EXPECT_EQ(test::UniformFrameLevel(), 200);
+}
+
+// A picture every four seconds, longer than a source that has stopped may stay silent: paced,
+// the wait for the next picture begins when it is due.
+TEST_F(GrabberTest, ASlideShowIsNotTakenForASilentSource) {
+  test::UseGreyCamera(test::SolidSource(0xc8c8c8) + " ! video/x-raw,framerate=1/4");
+  for (int n = 0; n < 2; ++n)
+    ASSERT_EQ(GreyGrabberEntry()(ImageFrame), 0) << n << " " << TakeGrabberFault().reason;
+  EXPECT_EQ(test::UniformFrameLevel(), 200);
+}
+
+// Unpaced, a picture comes as soon as it is asked for: paced, three of a source with a picture
+// every ten seconds would take twenty.
+TEST_F(GrabberTest, UnpacedSourcesHandOverEachPictureAtOnce) {
+  PaceGrabberSources(false);
+  test::UseGreyCamera(test::SolidSource(0xc8c8c8) + " ! video/x-raw,framerate=1/10");
+  const auto start = std::chrono::steady_clock::now();
+  for (int n = 0; n < 3; ++n)
+    ASSERT_EQ(GreyGrabberEntry()(ImageFrame), 0) << TakeGrabberFault().reason;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_EQ(test::UniformFrameLevel(), 200);
+}
+
+struct StillCase {
+  std::string name, after;
+  std::vector<std::pair<int, GrabberFault>> captures;  // each capture's result and fault told
+};
+void PrintTo(const StillCase& c, std::ostream* out) { *out << c.name; }
+
+class StillPictureTest : public GrabberTest, public testing::WithParamInterface<StillCase> {};
+
+// A still picture frozen into a stream is shown for as long as it is asked for; alone, it is
+// one picture and then the end, told once, with the picture kept.
+TEST_P(StillPictureTest, ShownAndKept) {
+  test::WriteWithGStreamer("videotestsrc num-buffers=1 pattern=solid-color "
+                           "foreground-color=0xffc8c8c8 ! video/x-raw,width=64,height=48 ! "
+                           "pngenc ! filesink location=still.png");
+  test::UseGreyCamera("filesrc location=still.png ! decodebin" + GetParam().after);
+  test::FillFrame(77);
+  int n = 0;
+  for (const auto& [result, fault] : GetParam().captures) {
+    EXPECT_EQ(GreyGrabberEntry()(ImageFrame), result) << n;
+    EXPECT_EQ(TakeGrabberFault().fault, fault) << n;
+    EXPECT_EQ(test::UniformFrameLevel(), 200) << n++;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StillPictureTest,
+    testing::Values(
+        StillCase{"Frozen", " ! imagefreeze", {{0, GrabberFault::None}, {0, GrabberFault::None},
+                                               {0, GrabberFault::None}, {0, GrabberFault::None}}},
+        StillCase{"Alone", "", {{0, GrabberFault::None}, {-1, GrabberFault::Ended},
+                                {-1, GrabberFault::None}}}),
+    [](const testing::TestParamInfo<StillCase>& info) { return info.param.name; });
 
 // Blue, green and red of a 512 × 512 picture tell column and row.
 uint8_t PositionPicture(int, int x, int y, int channel) {

@@ -4,6 +4,7 @@
 #include "sources/camera.h"
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "camera_sources.h"
 #include "message_on_screen.h"
 #include "platform/farheap.h"
+#include "platform/grabber.h"
 #include "platform/graphics.h"
 #include "services/imageframe.h"
 #include "services/layout.h"
@@ -62,6 +64,9 @@ class CameraTest : public test::ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     test::UseNoCameras();
+    // The command's tests step through their streams picture by picture: the source waits for
+    // them, so that a busy machine cannot make it skip one.
+    PaceGrabberSources(false);
     watch = Watch{};
   }
   // Probes as start-up does and puts the watch between the command and the routine.
@@ -275,6 +280,32 @@ TEST_F(CameraTest, ASourceThatEndsIsToldOnceAndTheLastFrameStays) {
   EXPECT_EQ(told, (std::vector<bool>{false, false, false, true, false, false}));
   EXPECT_EQ(test::UniformFrameLevel(), 30);
   EXPECT_EQ(test::Pixel(kPictureX, kPictureY), GreyLut[30]);
+}
+
+// A six-second video file in the live view plays for about six seconds, each picture shown
+// once and most of them shown; the live view ends at the file's end (the driver itself is watched, so the end is
+// not told in a message box here).
+TEST_F(CameraTest, AVideoFilePlaysInItsOwnTime) {
+  constexpr int kFilePictures = 180, kMostCalls = 1000;
+  test::WriteWithGStreamer("videotestsrc num-buffers=180 pattern=ball ! "
+                           "video/x-raw,width=64,height=64,framerate=30/1 ! jpegenc ! "
+                           "matroskamux ! filesink location=six.mkv");
+  PaceGrabberSources(true);
+  test::UseGreyCamera("filesrc location=six.mkv ! decodebin");
+  Probe();
+  watch.real = GreyGrabberEntry();
+  GrabberFault fault = GrabberFault::None;
+  watch.after = [&](int n) {
+    fault = TakeGrabberFault().fault;
+    if (fault != GrabberFault::None || n == kMostCalls) test::QueueKey("Esc");
+  };
+  const auto start = std::chrono::steady_clock::now();
+  CameraCommand();
+  const auto lasted = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(fault, GrabberFault::Ended);
+  EXPECT_GE(lasted, std::chrono::seconds(5));
+  EXPECT_LE(Calls(), kFilePictures + 1) << "a picture once, then the end";
+  EXPECT_GE(Calls(), kFilePictures / 3) << "the pictures come at the file's own rate";
 }
 
 }  // namespace

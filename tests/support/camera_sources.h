@@ -1,5 +1,5 @@
-// Camera sources for tests: GStreamer descriptions of test pictures and of raw video files
-// written here, handed to the grabbers through their environment variables.
+// Camera sources for tests: GStreamer descriptions of test pictures and of video and picture
+// files written here, handed to the grabbers through their environment variables.
 #pragma once
 
 #include <algorithm>
@@ -64,5 +64,9 @@ inline std::string WriteRawVideo(const std::string& name, const RawVideo& video,
          " width=" + std::to_string(video.width) + " height=" + std::to_string(video.height) +
          " framerate=30/1";
 }
+
+// Runs a GStreamer description that ends in a filesink to the end of its stream; throws when
+// it fails or does not end in time.
+void WriteWithGStreamer(const std::string& description);
 
 }  // namespace zu::test
