@@ -22,15 +22,6 @@ struct IpxHeader {
 };
 static_assert(sizeof(IpxHeader) == 30);
 
-// The numbers of the header, most significant byte first.
-inline uint16_t ReadBigEndian(const uint8_t bytes[2]) {
-  return static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
-}
-inline void WriteBigEndian(uint16_t value, uint8_t bytes[2]) {
-  bytes[0] = static_cast<uint8_t>(value >> 8);
-  bytes[1] = static_cast<uint8_t>(value);
-}
-
 struct IpxFragment {
   void* address;
   uint16_t size;
