@@ -141,7 +141,7 @@ void SettleStates(uint8_t exitMask) {
 }  // namespace
 
 int16_t NearestObject(int16_t x, int16_t y, bool atStart) {
-  const int32_t upward = 511 - y;  // y as the table counts it
+  const int32_t upward = kFrameSize - 1 - y;  // y as the table counts it
   const float* xs = LastImageTable[0];
   const float* ys = LastImageTable[1];
   int16_t best = 0;

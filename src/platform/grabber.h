@@ -8,7 +8,10 @@
 
 namespace zu {
 
-// The grey driver's entry: fills the 512 × 512 bytes at `frame` with one complete picture and
+// Every grabber delivers square pictures of this many pixels across.
+inline constexpr int kPictureSide = 512;
+
+// The grey driver's entry: fills the kPictureSide² bytes at `frame` with one complete picture and
 // returns 0, or returns -1 and leaves the frame as it was when no picture could be had.
 using GrabberEntry = int16_t (*)(uint8_t* frame);
 

@@ -1,13 +1,13 @@
 // The GStreamer pipelines behind the grabbers: one per picture format, started on first use
-// and kept, each delivering 512 × 512 pictures of the centre square of its source.
+// and kept, each delivering kPictureSide² pictures of the centre square of its source.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-namespace zu {
+#include "platform/grabber.h"
 
-inline constexpr int kPictureSide = 512;
+namespace zu {
 
 enum class PictureFormat { Grey, Bgr };
 

@@ -6,6 +6,7 @@
 #include "pointops/decimal.h"
 #include "pointops/quantize.h"
 #include "pointops/sample.h"
+#include "services/imageframe.h"
 #include "services/layout.h"
 #include "services/messagebox.h"
 #include "ui/dialogs.h"
@@ -32,7 +33,7 @@ struct LevelKind {
   void (*applyTyped)(int16_t number);
 };
 
-const LevelKind kSampling = {SampleList, 4, "Уровень дискретизации:"_cp, 512,
+const LevelKind kSampling = {SampleList, 4, "Уровень дискретизации:"_cp, kFrameSize,
                              [](int16_t item) { Sample(int16_t(256 >> item), 0); },
                              [](int16_t number) { Sample(0, number); }};
 const LevelKind kQuantization = {QuantizeList, 6, "Уровень квантования:"_cp, 256,

@@ -4,7 +4,11 @@
 
 #include <cstdint>
 
+#include "services/imageframe.h"
+
 namespace zu {
+
+inline constexpr int kPlaneRowBytes = kFrameSize / 8;
 
 extern uint8_t* BinaryPlane;     // nullptr while none exists
 extern int16_t FrameBinarized;   // 1 while the frame holds an unpacked plane (0 and 128)

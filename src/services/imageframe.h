@@ -3,10 +3,15 @@
 
 #include <cstdint>
 
+#include "platform/grabber.h"
+#include "platform/graphics.h"
+
 namespace zu {
 
-inline constexpr int kFrameSize = 512;
-inline constexpr uint32_t kFrameBytes = 512u * 512u;
+// The frame holds one picture of the grabber, a byte a pixel.
+inline constexpr int kFrameSize = kPictureSide;
+inline constexpr uint32_t kFrameBytes = uint32_t{kFrameSize} * kFrameSize;
+inline constexpr Rect kWholeFrame = {0, 0, kFrameSize - 1, kFrameSize - 1};  // inclusive
 
 // Palette entries beside the colour roles of ui/layout.h: black and dark grey as the adapter
 // sets them, the colours the program sets for object marks and charts, and its two ramps of
@@ -22,7 +27,7 @@ inline constexpr uint8_t kGreyRamp = 64;  // 64 … 127, black to white
 inline constexpr uint8_t kYellowRamp = 192;
 inline constexpr int kRampLength = 64;
 
-extern uint8_t* ImageFrame;        // row y at ImageFrame + 512 · y
+extern uint8_t* ImageFrame;        // row y at ImageFrame + kFrameSize · y
 extern uint8_t GreyLut[256];       // palette index used to draw each grey level
 extern int16_t RedisplayPending;   // non-zero when the image area no longer shows WorkWindow
 // What the program stores in RedisplayPending to ask for the picture again.

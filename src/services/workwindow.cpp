@@ -17,13 +17,12 @@
 
 namespace zu {
 
-Rect WorkWindow = {0, 0, 511, 511};
+Rect WorkWindow = kWholeFrame;
 WindowStackRecord WindowStack = {};
 
 namespace {
 
 constexpr int kDeepest = 6;
-constexpr Rect kWholeFrame = {0, 0, 511, 511};
 
 // The candidate covers columns left … left + span and rows top … top + span of the frame.
 struct Candidate {

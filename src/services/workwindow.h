@@ -7,7 +7,7 @@
 
 namespace zu {
 
-extern Rect WorkWindow;  // inclusive frame coordinates; (0, 0, 511, 511) at start
+extern Rect WorkWindow;  // inclusive frame coordinates; the whole frame at start
 
 struct WindowStackRecord {
   Rect windows[6];

@@ -27,8 +27,7 @@ enum Tag : uint16_t {
 
 enum FieldType : uint16_t { kShort = 3, kLong = 4 };
 
-inline constexpr int kMaxSide = 512;
-inline constexpr int kPlaneRowBytes = 64;  // bytes of one BinaryPlane row
+inline constexpr int kMaxSide = kFrameSize;  // a file holds at most a whole frame
 inline constexpr int kHeaderBytes = 86;
 inline constexpr int kEntryBytes = 12;
 inline constexpr int kFramePieces = 16;
