@@ -42,7 +42,8 @@ const LevelKind kQuantization = {QuantizeList, 6, "Уровень квантов
 
 void DrawList(MenuItem* list) {
   DrawMenuPanel();
-  Menu(MenuRect.left, MenuRect.top, MenuRect.right, MenuRect.bottom, list, 1, -1);
+  Menu(MenuRect.left, MenuRect.top, MenuRect.right, MenuRect.bottom, list, kMenuColumn,
+       kMenuDrawOnly);
 }
 
 // The typed level; true when it was applied, false when the list is to be shown again.
@@ -61,7 +62,8 @@ bool ApplyTyped(const LevelKind& kind) {
 void ChooseLevel(const LevelKind& kind) {
   DrawList(kind.list);
   for (;;) {
-    int16_t item = Menu(MenuRect.left, MenuRect.top, MenuRect.right, MenuRect.bottom, kind.list, 1, 0);
+    int16_t item = Menu(MenuRect.left, MenuRect.top, MenuRect.right, MenuRect.bottom, kind.list,
+                        kMenuColumn, kMenuRun);
     if (item == -1) return;
     if (item >= 0 && item < kind.typedItem) {
       kind.applyListed(item);

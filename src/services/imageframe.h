@@ -35,7 +35,13 @@ inline constexpr int16_t kRedisplayWanted = 8;
 
 int AllocImageFrame();             // 1, or 0 when memory is short
 void UseExistingFrame(uint8_t* frame);  // a frame handed to the program (start-up argument)
-void SetLutMode(int16_t mode);     // first call: grey form and palette; 0 grey, 1 overlay, -1 palette
+// SetLutMode's mode: the picture in grey levels, the picture with the overlay of marks, or the
+// program's palette set again. The first call, whatever its mode, builds the grey form and sets
+// the palette.
+inline constexpr int16_t kGreyForm = 0;
+inline constexpr int16_t kOverlayForm = 1;
+inline constexpr int16_t kPaletteAgain = -1;
+void SetLutMode(int16_t mode);
 void SetPalette();
 void BlitScaled(int16_t sx1, int16_t sy1, int16_t sx2, int16_t sy2,
                 int16_t dx1, int16_t dy1, int16_t dx2, int16_t dy2);

@@ -35,12 +35,12 @@ static void Blink(const Rect& r, int x, int y, const char* text) {
     setcolor(TextColor);
     rectangle(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
     delay(200);
-    if (PollMouse(0) != 0) return;
+    if (PollMouse(kCompletedClick) != 0) return;
     outtextxy(x, y, text);
     setcolor(HighlightColor);
     rectangle(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
     delay(200);
-    if (kbhit() || PollMouse(0) != 0) return;
+    if (kbhit() || PollMouse(kCompletedClick) != 0) return;
   }
 }
 

@@ -24,7 +24,7 @@ void StoreSettingReal(const SettingDescriptor& entry, float value);
 // variable can hold it; otherwise the variable keeps its value.
 template <typename Scan>
 void ScanSetting(const SettingDescriptor& entry, Scan scan) {
-  if (entry.kind != 0) {
+  if (entry.kind != kIntegerSetting) {
     float value;
     if (scan("%f", &value) == 1) StoreSettingReal(entry, value);
   } else {

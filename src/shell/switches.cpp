@@ -35,10 +35,10 @@ void ReadGrabberSwitch(const char* arg) {
 void ReadNetworkSwitch(const char* arg) {
   if (std::strncmp(arg + 1, "NS", 2) == 0) {
     if (ProbeCamera() == 0) MessageBox("Камера не найдена"_cp);
-    CameraMode = 2;
+    CameraMode = kNetCameraServer;
   } else if (std::strncmp(arg + 1, "NN", 2) == 0) {
     ProbeCamera();
-    CameraMode = 0;
+    CameraMode = kNoNetCamera;
   } else if (std::strncmp(arg + 1, "NC", 2) != 0) {
     return;
   }
@@ -48,14 +48,16 @@ void ReadNetworkSwitch(const char* arg) {
 // Without a network switch: a station with a capture device may offer it to the network.
 void AskForCameraRole() {
   if (ProbeCamera() == 0) return;
-  CameraMode = AskChoice("Сетевая камера здесь?"_cp, {"Да"_cp, "Нет"_cp}, 0) == 0 ? 2 : 0;
+  CameraMode = AskChoice("Сетевая камера здесь?"_cp, {"Да"_cp, "Нет"_cp}, 0) == 0
+                   ? kNetCameraServer
+                   : kNoNetCamera;
 }
 
 }  // namespace
 
 int ReadSwitches(int argc, char** argv) {
   if (argc > 1 && IsGrabberSwitch(argv[argc - 1])) ReadGrabberSwitch(argv[--argc]);
-  CameraMode = 1;
+  CameraMode = kNetCameraClient;
   if (argc > 1 && IsSwitch(argv[argc - 1]))
     ReadNetworkSwitch(argv[--argc]);
   else

@@ -20,12 +20,11 @@ namespace zu {
 
 int16_t CameraLive = 1;
 int16_t RgbGrabber = 0;
-int16_t LiveViewMode = 0;
+int16_t LiveViewMode = kPlainView;
 CaptureFunction CaptureRoutine = nullptr;
 
 namespace {
 
-constexpr int16_t kZoomView = 7;
 constexpr int16_t kLevelBoxWidth = 24;
 constexpr int16_t kLevelBoxHeight = 10;
 constexpr int16_t kLevelBoxDrop = 10;  // below the top of the info panel
@@ -75,11 +74,11 @@ int16_t GrabGreyFrame(uint8_t* frame) {
 // Tab or a click of both buttons switches between the plain and the zoom view; any other key
 // ends the live view.
 bool ViewGoesOn() {
-  if (GetKey(1) != 0) {
-    if (GetKey(0) != kTabKey) return false;
-    LiveViewMode ^= kZoomView;
+  if (GetKey(kPeekKey) != 0) {
+    if (GetKey(kTakeKey) != kTabKey) return false;
+    LiveViewMode ^= kPlainView ^ kZoomView;
   }
-  if (PollMouse(0) == kBothButtons) LiveViewMode ^= kZoomView;
+  if (PollMouse(kCompletedClick) == kBothButtons) LiveViewMode ^= kPlainView ^ kZoomView;
   return true;
 }
 
@@ -113,7 +112,7 @@ int16_t CameraCommand() {
       ShowLevel(box);
       ShowImageLive(WorkWindow.left, WorkWindow.top, WorkWindow.right, WorkWindow.bottom);
     }
-    if (LiveViewMode != 0) ShowZoomInset();
+    if (LiveViewMode != kPlainView) ShowZoomInset();
     if (CameraLive == 0) break;
   }
   RestoreScreenRect(saved, under);

@@ -16,7 +16,7 @@
 
 namespace zu {
 
-int16_t CameraMode = 1;
+int16_t CameraMode = kNetCameraClient;
 int16_t NetWholeSession = 1;
 
 namespace {
@@ -30,10 +30,10 @@ constexpr int32_t kDialUnits = kFrameBytes / 16;
 // No driver or no socket: the station gives up its network role.
 bool ReportMissingTransport(int32_t result) {
   if (result == kNoIpx) {
-    CameraMode = 0;
+    CameraMode = kNoNetCamera;
     MessageBox("IPX не найден"_cp);
   } else if (result == kNoFreeSocket) {
-    CameraMode = 0;
+    CameraMode = kNoNetCamera;
     MessageBox("Нет свободного гнезда IPX"_cp);
   } else {
     return false;
@@ -68,9 +68,9 @@ void AdvanceDial(uint32_t received) {
 }  // namespace
 
 void StartNetCamera() {
-  if (CameraMode == 1) {
+  if (CameraMode == kNetCameraClient) {
     CaptureRoutine = NetCapture;
-  } else if (CameraMode == 2) {
+  } else if (CameraMode == kNetCameraServer) {
     const int16_t result =
         StartCameraServer(ImageFrame, kFrameBytes, kCameraServerSocket, kCameraClientSocket);
     if (result == 0) MessageBox("Сетевая камера активна"_cp);
@@ -79,8 +79,8 @@ void StartNetCamera() {
 }
 
 void StopNetCamera() {
-  if (CameraMode == 1) CloseClient();
-  else if (CameraMode == 2) StopCameraServer();
+  if (CameraMode == kNetCameraClient) CloseClient();
+  else if (CameraMode == kNetCameraServer) StopCameraServer();
 }
 
 // A call that brings nothing is repeated from the same offset until a key waits; the key is

@@ -6,7 +6,11 @@
 
 namespace zu {
 
-extern int16_t CameraMode;       // 0 no network role, 1 network client, 2 camera server
+// The station's part in the network camera.
+inline constexpr int16_t kNoNetCamera = 0;
+inline constexpr int16_t kNetCameraClient = 1;  // fetches frames from a camera station
+inline constexpr int16_t kNetCameraServer = 2;  // serves its own frame
+extern int16_t CameraMode;
 extern int16_t NetWholeSession;  // 1: the service runs for the whole session; 0: while the menu waits
 
 void StartNetCamera();

@@ -127,7 +127,7 @@ TEST_F(MainLoopTest, CameraShotIsShownWhenTheMenuWaits) {
   ASSERT_EQ(ProbeCamera(), 1);
   ASSERT_TRUE(AllocBinaryPlane());
   CameraLive = 0;
-  LiveViewMode = 7;
+  LiveViewMode = kZoomView;
   test::QueueKeys({"Down", "Down", "Enter"});
   RunUntilWaiting();
   EXPECT_EQ(BinaryPlane, nullptr);
