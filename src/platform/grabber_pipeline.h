@@ -27,7 +27,7 @@ std::string PipelineDescription(PictureFormat format);
 // Starts the pipeline when it has not run yet and waits (bounded) for its next picture. False
 // when there is none: no source is configured, or the source failed and left its fault to be
 // taken.
-bool TakePicture(PictureFormat format, HeldPicture& picture);
+[[nodiscard]] bool TakePicture(PictureFormat format, HeldPicture& picture);
 void ReleasePicture(PictureFormat format);
 
 }  // namespace zu

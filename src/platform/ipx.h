@@ -60,7 +60,7 @@ bool IpxDriverPresent();
 // is absent), kIpxUndeliverable when the system refuses it (the UDP port is taken), the table
 // of 20 sockets is full, or the socket is 0 (a number of the driver's choosing, which this call
 // cannot hand back).
-uint8_t IpxOpenSocket(uint16_t socket);
+[[nodiscard]] uint8_t IpxOpenSocket(uint16_t socket);
 // Close Socket: every block still pending on it completes as cancelled.
 void IpxCloseSocket(uint16_t socket);
 // Send Packet and Listen For Packet: the block is in use until it completes.

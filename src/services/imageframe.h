@@ -33,7 +33,7 @@ extern int16_t RedisplayPending;   // non-zero when the image area no longer sho
 // What the program stores in RedisplayPending to ask for the picture again.
 inline constexpr int16_t kRedisplayWanted = 8;
 
-int AllocImageFrame();             // 1, or 0 when memory is short
+[[nodiscard]] int AllocImageFrame();             // 1, or 0 when memory is short
 void UseExistingFrame(uint8_t* frame);  // a frame handed to the program (start-up argument)
 // SetLutMode's mode: the picture in grey levels, the picture with the overlay of marks, or the
 // program's palette set again. The first call, whatever its mode, builds the grey form and sets

@@ -8,6 +8,8 @@
 
 namespace zu {
 
+// 1, or 0 once the user has been told why (the variables keep their values); callers that
+// have nothing else to do about a failure may drop the result.
 int16_t ReadSettingsFile(SettingDescriptor* table);
 int16_t WriteSettingsFile(SettingDescriptor* table);
 

@@ -21,7 +21,7 @@ inline constexpr int16_t kEmptyWindowStack = 0;
 inline constexpr int16_t kChooseWindow = 1;
 inline constexpr int16_t kStepOutOfWindow = -1;
 int16_t SelectWorkWindow(int16_t mode);  // 1 done, 0 when the window allows none of it
-int16_t PushWindow();                    // 1, or 0 when 6 windows are stacked
+[[nodiscard]] int16_t PushWindow();                    // 1, or 0 when 6 windows are stacked
 void PopWindow();
 // `full`: the status panel drawn whole, or only the numbers that changed.
 inline constexpr int16_t kStatusNumbers = 0;

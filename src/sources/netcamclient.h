@@ -17,7 +17,8 @@ inline constexpr int32_t kWrongMarker = -6;
 
 // On success the own socket stays open for the fetches, and the station that answered first is
 // the one they talk to.
-int32_t ConnectCamera(uint16_t timeoutTicks, uint16_t ownSocket, uint16_t serverSocket);
+[[nodiscard]] int32_t ConnectCamera(uint16_t timeoutTicks, uint16_t ownSocket,
+                                    uint16_t serverSocket);
 // Copies `count` bytes of the server's frame from offset `first` to `destination`, in blocks;
 // stops at the first block that does not arrive whole in time. Returns the bytes stored.
 int32_t FetchBlock(uint32_t first, uint8_t* destination, int32_t count);

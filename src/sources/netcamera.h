@@ -18,6 +18,6 @@ void StopNetCamera();
 
 // The capture routine of a client: fetches the camera station's whole frame into `frame`.
 // 1 when a transfer ran (a waiting key may have ended it part-way), 0 after a failure message.
-int16_t NetCapture(uint8_t* frame);
+[[nodiscard]] int16_t NetCapture(uint8_t* frame);
 
 }  // namespace zu

@@ -38,10 +38,10 @@ inline constexpr std::size_t kFramePieceBytes = kFrameBytes / kFramePieces;
 void FillHeader(uint8_t (&header)[kHeaderBytes], uint16_t width, uint16_t height, uint16_t bits);
 
 // One fread or fwrite that must move every byte.
-inline bool ReadAll(FILE* file, uint8_t* bytes, std::size_t count) {
+[[nodiscard]] inline bool ReadAll(FILE* file, uint8_t* bytes, std::size_t count) {
   return std::fread(bytes, 1, count, file) == count;
 }
-inline bool WriteAll(FILE* file, uint8_t* bytes, std::size_t count) {
+[[nodiscard]] inline bool WriteAll(FILE* file, uint8_t* bytes, std::size_t count) {
   return std::fwrite(bytes, 1, count, file) == count;
 }
 

@@ -90,7 +90,8 @@ TEST_F(ClientTest, ConnectionThatFailsIsReportedAndFetchesNothing) {
     if (c.station) station.emplace(Camera(frame, c.size, c.marker, c.extra));
     QueueKey("Enter");
     EXPECT_EQ(NetCapture(ImageFrame), 0) << c.what;
-    RunUntilMessageWaits([] { NetCapture(ImageFrame); }, 5000);
+    // The call never returns: it is stopped while its message waits.
+    RunUntilMessageWaits([] { (void)NetCapture(ImageFrame); }, 5000);
     EXPECT_TRUE(MessageOnScreen(c.message)) << c.what;
     if (station) {
       EXPECT_EQ(BlockRequests(*station), 0u) << c.what;

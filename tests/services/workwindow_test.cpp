@@ -220,8 +220,8 @@ TEST_F(WorkWindowTest, StepOutAtTheOutermostLevelDoesNothing) {
 }
 
 TEST_F(WorkWindowTest, ModeZeroEmptiesTheStack) {
-  PushWindow();
-  PushWindow();
+  ASSERT_EQ(PushWindow(), 1);
+  ASSERT_EQ(PushWindow(), 1);
   EXPECT_EQ(SelectWorkWindow(kEmptyWindowStack), 1);
   EXPECT_EQ(WindowStack.depth, 0);
 }

@@ -110,8 +110,8 @@ TEST_F(MainLoopTest, WindowChoiceZoomsAndRedraws) {
 // and the window history are given up, and the status panel shows the window again.
 TEST_F(MainLoopTest, LoadLeftWithoutAFileStillResetsForANewImage) {
   ASSERT_TRUE(AllocBinaryPlane());
-  PushWindow();
-  PushWindow();
+  ASSERT_EQ(PushWindow(), 1);
+  ASSERT_EQ(PushWindow(), 1);
   test::QueueKeys({"Enter", "Esc"});
   RunUntilWaiting();
   EXPECT_FALSE(test::InputPending());

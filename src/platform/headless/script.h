@@ -28,6 +28,7 @@ int ButtonBits(std::string_view name);
 // and `error` says what is wrong with the line.
 bool ParseScriptLine(std::string_view line, std::vector<ScriptEvent>& events, std::string& error);
 // A whole script file; an error names the file and the line.
-bool ReadScript(const std::string& path, std::vector<ScriptEvent>& events, std::string& error);
+[[nodiscard]] bool ReadScript(const std::string& path, std::vector<ScriptEvent>& events,
+                              std::string& error);
 
 }  // namespace zu::headless

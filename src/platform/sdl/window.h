@@ -14,7 +14,7 @@ namespace zu::sdl {
 SDL_Rect PictureRect(int outputWidth, int outputHeight);
 
 // The window at `scale` times the screen; false with SDL's reason when it cannot be opened.
-bool OpenWindow(int scale, std::string& reason);
+[[nodiscard]] bool OpenWindow(int scale, std::string& reason);
 void CloseWindow();
 bool WindowOpen();
 void ToggleFullScreen();
