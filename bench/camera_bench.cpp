@@ -50,14 +50,14 @@ void Boot() {
   std::string reason;
   if (!LoadFont(DefaultFontPath(), reason) || !EnterGraphicsMode(reason) || !AllocImageFrame())
     std::abort();
-  SetLutMode(0);
+  SetLutMode(kGreyForm);
   InitLayout();
   if (ProbeCamera() != 1) std::abort();
   probed = CaptureRoutine;
   CaptureRoutine = CountedCapture;
 }
 
-// Argument: the view, 0 plain or 7 zoom. Items are frames: items_per_second is frames a second.
+// Argument: the view, plain or zoom. Items are frames: items_per_second is frames a second.
 void BM_LiveView(benchmark::State& state) {
   Boot();
   for (auto _ : state) {
@@ -67,7 +67,12 @@ void BM_LiveView(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kFramesPerCommand);
 }
-BENCHMARK(BM_LiveView)->ArgName("view")->Arg(0)->Arg(7)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiveView)
+    ->ArgName("view")
+    ->Arg(kPlainView)
+    ->Arg(kZoomView)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_CaptureCall(benchmark::State& state) {
   Boot();

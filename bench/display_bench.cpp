@@ -18,7 +18,7 @@ void BootScreen() {
   zu::headless::Install();
   std::string reason;
   if (!zu::EnterGraphicsMode(reason) || !zu::AllocImageFrame()) std::abort();
-  zu::SetLutMode(0);
+  zu::SetLutMode(zu::kGreyForm);
   for (uint32_t i = 0; i < zu::kFrameBytes; ++i) zu::ImageFrame[i] = static_cast<uint8_t>(i * 7 + i / 512);
 }
 

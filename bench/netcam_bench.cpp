@@ -76,10 +76,10 @@ bool StartClient() {
   zu::headless::SetIdleMs(UINT32_MAX);  // nothing waits for input
   std::string error;
   if (!zu::LoadFont(zu::DefaultFontPath(), error) || !zu::EnterGraphicsMode(error)) return false;
-  zu::SetLutMode(0);
+  zu::SetLutMode(zu::kGreyForm);
   zu::InitLayout();
   if (zu::AllocImageFrame() != 1) return false;
-  zu::CameraMode = 1;
+  zu::CameraMode = zu::kNetCameraClient;
   zu::StartNetCamera();
   return true;
 }

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <opencv2/imgproc.hpp>
@@ -44,22 +45,25 @@ void PrepareCommand() {
   static bool ready = false;
   if (ready) return;
   ready = true;
-  AllocImageFrame();
+  // Without the frame and the tables there is nothing to measure.
+  if (AllocImageFrame() != 1) std::abort();
   ObjNmb = kMaxObjects;
   BgrLvl = kBackground;
-  WorkWindow = {0, 0, 511, 511};
-  AllocObjectTables();
+  WorkWindow = kWholeFrame;
+  if (!AllocObjectTables()) std::abort();
   SetStepWeights();
   TablesReady = 1;
 }
 
 void Search(benchmark::State& state, const std::vector<uint8_t>& binary, int expected) {
   PrepareCommand();
-  AllocContourPoints();
   void* block;
   uint8_t* stack;
   uint16_t capacity;
-  TakeFillStack(kLeastFreeForObjects, block, stack, capacity);
+  if (!AllocContourPoints() || !TakeFillStack(kLeastFreeForObjects, block, stack, capacity)) {
+    state.SkipWithError("no memory for the search");
+    return;
+  }
   for (auto _ : state) {
     state.PauseTiming();
     std::memcpy(ImageFrame, binary.data(), kFrameBytes);

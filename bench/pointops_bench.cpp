@@ -1,6 +1,8 @@
 // The full-frame point operations, one call per iteration, on a frame with every grey level.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 #include "pointops/equalize.h"
 #include "pointops/histogram.h"
 #include "pointops/quantize.h"
@@ -14,10 +16,10 @@ namespace zu {
 namespace {
 
 void PaintFrame() {
-  if (ImageFrame == nullptr) AllocImageFrame();
+  if (ImageFrame == nullptr && AllocImageFrame() != 1) std::abort();  // nothing to measure
   for (int y = 0; y < 512; ++y)
     for (int x = 0; x < 512; ++x) ImageFrame[512 * y + x] = static_cast<uint8_t>((x * 37) ^ (y * 11));
-  WorkWindow = {0, 0, 511, 511};
+  WorkWindow = kWholeFrame;
 }
 
 void BM_Histogram(benchmark::State& state) {
@@ -28,7 +30,10 @@ BENCHMARK(BM_Histogram);
 
 void BM_Pack(benchmark::State& state) {
   PaintFrame();
-  AllocBinaryPlane();
+  if (!AllocBinaryPlane()) {
+    state.SkipWithError("no memory for the binary plane");
+    return;
+  }
   for (auto _ : state) {
     for (int16_t row = 0; row < 512; row += 32) PackBand(row, 127, 255);
     benchmark::DoNotOptimize(BinaryPlane[100]);

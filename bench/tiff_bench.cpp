@@ -29,7 +29,7 @@ const std::string& BenchFile() {
     if (!EnterGraphicsMode(reason) || AllocImageFrame() == 0) std::abort();
     InitLayout();
     for (uint32_t i = 0; i < kFrameBytes; ++i) ImageFrame[i] = static_cast<uint8_t>(i * 31 >> 3);
-    WorkWindow = {0, 0, 511, 511};
+    WorkWindow = kWholeFrame;
     TIFFSetWarningHandler(nullptr);  // our file has no StripByteCounts; libtiff works them out
     // In memory where the machine has it: the programs are measured, not the disk.
     const std::filesystem::path dir =

@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (left < 1 || left > static_cast<int>(arguments.size())) __builtin_trap();
   zu::FailFarAllocation(1);
   std::string error;
-  zu::ProvideImageFrame(left, argv.data(), error);
+  // Refused or not, what matters here is which frame the program is left with.
+  (void)zu::ProvideImageFrame(left, argv.data(), error);
   zu::FailFarAllocation(0);
   if (zu::ImageFrame != ownFrame) {
     shmdt(zu::ImageFrame);

@@ -28,12 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zu::fuzz::TypeKeys("", false);
   // No replay goes on, and what the last input left half read (a scan code owed) is taken.
   zu::MacroPos = zu::MacroLength = 0;
-  for (int owed = 0; owed < 2 && zu::GetKey(1) != 0; ++owed) zu::GetKey(0);
+  for (int owed = 0; owed < 2 && zu::GetKey(zu::kPeekKey) != 0; ++owed) zu::GetKey(zu::kTakeKey);
   zu::PushKeyByte(zu::kExtendedPrefix);
   zu::PushKeyByte(zu::kScanF2);
   for (int taken = 0; taken < kMostKeys; ++taken) {
-    if (zu::GetKey(1) != 0)
-      zu::GetKey(0);
+    if (zu::GetKey(zu::kPeekKey) != 0)
+      zu::GetKey(zu::kTakeKey);
     else if (zu::MacroLength == 0)
       break;
     // Recording (armed at -1) stays inside the buffer, a replay inside its macro.

@@ -17,7 +17,7 @@ namespace zu::import {
 
 namespace {
 
-constexpr int kSide = 512;
+constexpr int kSide = tiff::kMaxSide;  // an imported picture fits the frame
 
 // libvips objects are reference counted; each step of the conversion hands its result on.
 struct Image {

@@ -17,11 +17,12 @@ inline constexpr int64_t kMaxPixels = 100'000'000;
 // (v · 255 / 65535, rounded), colour made grey as the RGB grabber makes it
 // ((306 R + 601 G + 117 B + 512) >> 10), black zero, and shrunk to fit 512 × 512 with its shape
 // kept (never enlarged). False with the reason when it cannot be had.
-bool ImportPicture(const std::string& path, GreyPicture& picture, std::string& why);
+[[nodiscard]] bool ImportPicture(const std::string& path, GreyPicture& picture, std::string& why);
 
 // The picture as a file of the subset the program reads: uncompressed 8-bit grey levels in
 // one strip behind the header its own writer writes.
-bool WriteSubsetTiff(const std::string& path, const GreyPicture& picture, std::string& why);
+[[nodiscard]] bool WriteSubsetTiff(const std::string& path, const GreyPicture& picture,
+                                   std::string& why);
 
 // zu --import IN OUT: the exit status, the reason on standard error when it fails.
 int ImportCommand(const std::string& in, const std::string& out);

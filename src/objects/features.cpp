@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "objects/objectdata.h"
+#include "services/imageframe.h"
 #include "services/settings.h"
 
 namespace zu {
@@ -84,7 +85,7 @@ void MeasureObject(const MomentSums& sums, const int16_t* points, int32_t pointC
                    float row[7]) {
   long double n = sums.n, sx = sums.sx, sy = sums.sy;
   row[0] = static_cast<float>(sx / n);
-  row[1] = static_cast<float>(511 - sy / n);
+  row[1] = static_cast<float>(kFrameSize - 1 - sy / n);
   row[2] = static_cast<float>(2 * n);
   double mxy = static_cast<double>(sums.sxy - sx * sy / n);
   double mxx = static_cast<double>(sums.sxx - sx * sx / n);

@@ -14,6 +14,7 @@ void RecolourObject(int16_t x, int16_t y, uint8_t value);
 // Takes all free far-heap memory up to 65551 bytes; the stack starts at the first 16-byte
 // boundary of the block and holds 16 bytes less than was taken. False when less than
 // leastFree bytes are free or the block cannot be had.
-bool TakeFillStack(uint32_t leastFree, void*& block, uint8_t*& stack, uint16_t& capacity);
+[[nodiscard]] bool TakeFillStack(uint32_t leastFree, void*& block, uint8_t*& stack,
+                                 uint16_t& capacity);
 
 }  // namespace zu

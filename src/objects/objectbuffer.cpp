@@ -115,7 +115,7 @@ void ResetObjectBuffer() {
   FoundCount = 0;
   AcceptedCount = 0;
   UpdateObjectBuffer();
-  SetLutMode(0);
+  SetLutMode(kGreyForm);
 }
 
 void DeleteObjects() {

@@ -29,7 +29,7 @@ extern int16_t LastImageRows, ObjectBufferRows;
 
 // Allocates the fourteen columns (ObjNmb rows, at most kMaxObjects, and BufNmb rows); on
 // failure frees what it had taken and returns false. Does not touch TablesReady.
-bool AllocObjectTables();
+[[nodiscard]] bool AllocObjectTables();
 // Rows of the LastImageTable that may be filled now: ObjNmb, taken as kMaxObjects above it,
 // and never more than were allocated.
 int16_t LastImageLimit();
@@ -40,7 +40,7 @@ extern int32_t ContourCapacity;    // number of 16-bit values ContourPoints hold
 
 // Takes ContourPoints from the far heap, sized for the longest outline an object inside the
 // current WorkWindow can have with the pixels it holds now; false when the memory cannot be had.
-bool AllocContourPoints();
+[[nodiscard]] bool AllocContourPoints();
 void FreeContourPoints();
 
 }  // namespace zu

@@ -141,7 +141,7 @@ void SettleStates(uint8_t exitMask) {
 }  // namespace
 
 int16_t NearestObject(int16_t x, int16_t y, bool atStart) {
-  const int32_t upward = 511 - y;  // y as the table counts it
+  const int32_t upward = kFrameSize - 1 - y;  // y as the table counts it
   const float* xs = LastImageTable[0];
   const float* ys = LastImageTable[1];
   int16_t best = 0;
@@ -149,7 +149,7 @@ int16_t NearestObject(int16_t x, int16_t y, bool atStart) {
   int32_t dy = static_cast<int32_t>(upward - double(ys[0]));
   int32_t bestDistance = dx * dx + dy * dy;
   for (int16_t i = 1; i < FoundCount; ++i) {
-    if (i % 16 == 0 && !atStart && GetKey(1) != 0) return -1;
+    if (i % 16 == 0 && !atStart && GetKey(kPeekKey) != 0) return -1;
     dx = std::abs(static_cast<int32_t>(x - double(xs[i])));
     if (dx > bestDistance) continue;
     dy = std::abs(static_cast<int32_t>(upward - double(ys[i])));

@@ -121,7 +121,7 @@ int16_t ObjectsCommand() {
   FreeContourPoints();
   farfree(block);
 
-  SetLutMode(1);
+  SetLutMode(kOverlayForm);
   ApplyLimits();
   return 1;
 }

@@ -146,7 +146,7 @@ int16_t ChooseFeature(MenuItem* list) {
   int16_t choice;
   // Only a choice or Esc ends the list; the keys that leave a menu are ignored here.
   do {
-    choice = Menu(x0 + 8, y0 + 8, x1 - 8, y1 - 8, list, 1, 1);
+    choice = Menu(x0 + 8, y0 + 8, x1 - 8, y1 - 8, list, kMenuColumn, kMenuDrawAndRun);
   } while (choice < -1);
   MoveScreenRect(x0, parkedTop, x1, parkedTop + (y1 - y0), x0, y0);
   return choice;

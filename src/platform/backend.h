@@ -11,7 +11,7 @@ class Backend {
  public:
   virtual ~Backend() = default;
   // Graphics mode; false with a reason when the backend cannot provide it.
-  virtual bool OpenMode(std::string& reason) = 0;
+  [[nodiscard]] virtual bool OpenMode(std::string& reason) = 0;
   virtual void CloseMode() = 0;
   // A poll point: take input events into the keyboard queue and mouse driver, present the
   // screen when it changed. `waiting` is true when the program blocks until input arrives.

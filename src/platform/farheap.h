@@ -7,7 +7,8 @@
 
 namespace zu {
 
-void* farmalloc(uint32_t bytes);  // nullptr when the budget or an injected failure says so
+// nullptr when the budget or an injected failure says so.
+[[nodiscard]] void* farmalloc(uint32_t bytes);
 void farfree(void* block);        // nullptr is ignored
 uint32_t farcoreleft();           // the largest block an allocation could get now
 

@@ -19,13 +19,13 @@ bool HostPathExists(const char* host);
 // alike, the first in byte order). Returns the plain conversion when that fails too.
 std::string ExistingHostPath(const char* cp866);
 
-FILE* OpenFile(const char* cp866, const char* mode);
+[[nodiscard]] FILE* OpenFile(const char* cp866, const char* mode);
 // A file that exists, by its name as the program shows it (see ExistingHostPath).
-FILE* OpenExistingFile(const char* cp866, const char* mode);
+[[nodiscard]] FILE* OpenExistingFile(const char* cp866, const char* mode);
 // From the current directory, or when that cannot be opened, the copy installed with the
 // program (the help file).
-FILE* OpenFileOrInstalled(const char* cp866, const char* mode);
-int RemoveFile(const char* cp866);
+[[nodiscard]] FILE* OpenFileOrInstalled(const char* cp866, const char* mode);
+[[nodiscard]] int RemoveFile(const char* cp866);
 // The host path of a file the program ships (its help file): beside the installed program, in
 // the data folder of its prefix; in a build tree that was never installed, the source's assets.
 std::string InstalledFilePath(const char* cp866);

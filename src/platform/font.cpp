@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/byteorder.h"
+
 namespace zu {
 
 namespace {
@@ -64,8 +66,6 @@ bool ReadWhole(const std::string& path, std::vector<uint8_t>& bytes, std::string
 }
 #endif
 
-uint32_t Le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24; }
-
 // Finds the 8 × 8 glyph table in a PSF version 1 or 2 file; nullptr and a reason otherwise.
 const uint8_t* GlyphTable(const std::vector<uint8_t>& f, std::string& what) {
   if (f.size() >= 4 && f[0] == 0x36 && f[1] == 0x04) {
@@ -75,9 +75,9 @@ const uint8_t* GlyphTable(const std::vector<uint8_t>& f, std::string& what) {
     else return f.data() + 4;
     return nullptr;
   }
-  if (f.size() >= 32 && Le32(f.data()) == 0x864AB572u) {
-    uint32_t header = Le32(&f[8]), count = Le32(&f[16]), size = Le32(&f[20]);
-    uint32_t height = Le32(&f[24]), width = Le32(&f[28]);
+  if (f.size() >= 32 && ReadLe32(f.data()) == 0x864AB572u) {
+    uint32_t header = ReadLe32(&f[8]), count = ReadLe32(&f[16]), size = ReadLe32(&f[20]);
+    uint32_t height = ReadLe32(&f[24]), width = ReadLe32(&f[28]);
     if (width != 8 || height != 8 || size != 8)
       what = "its glyphs are " + std::to_string(width) + " × " + std::to_string(height) + ", not 8 × 8";
     else if (count < 256) what = "it has fewer than 256 glyphs";

@@ -8,7 +8,10 @@
 
 namespace zu {
 
-// The grey driver's entry: fills the 512 × 512 bytes at `frame` with one complete picture and
+// Every grabber delivers square pictures of this many pixels across.
+inline constexpr int kPictureSide = 512;
+
+// The grey driver's entry: fills the kPictureSide² bytes at `frame` with one complete picture and
 // returns 0, or returns -1 and leaves the frame as it was when no picture could be had.
 using GrabberEntry = int16_t (*)(uint8_t* frame);
 
@@ -20,7 +23,7 @@ GrabberEntry GreyGrabberEntry();
 // The RGB grabber, with its source from ZU_RGB_CAMERA or the first V4L2 capture device.
 bool RgbGrabberPresent();
 // Start of a grab: holds one picture for the line calls. False when no picture could be had.
-bool RgbGrabberStart();
+[[nodiscard]] bool RgbGrabberStart();
 // One line: `buffer` begins with the request (x, y, width, height as 16-bit words) and receives
 // `width` pixels of line y as blue, green, red. Line 0 is the bottom row of the picture. At most
 // 1536 bytes are written; a request outside the picture writes nothing.

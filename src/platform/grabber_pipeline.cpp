@@ -54,10 +54,11 @@ constexpr const char* kCarriedFormats =
 
 // The centre square of the source's picture, scaled, never stretched.
 std::string SinkPart(const char* format) {
+  static const std::string kSide = std::to_string(kPictureSide);
   return std::string("videoconvert name=") + kInputName + " ! capsfilter name=" + kCarriedName +
          " caps=\"" + kCarriedFormats + "\" ! aspectratiocrop aspect-ratio=1/1 ! videoscale ! "
-         "video/x-raw,width=512,height=512,pixel-aspect-ratio=1/1 ! videoconvert ! "
-         "video/x-raw,format=" + format + " ! appsink name=" + kGrabberSinkName +
+         "video/x-raw,width=" + kSide + ",height=" + kSide +
+         ",pixel-aspect-ratio=1/1 ! videoconvert ! video/x-raw,format=" + format + " ! appsink name=" + kGrabberSinkName +
          " sync=false max-buffers=1";
 }
 

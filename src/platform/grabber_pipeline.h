@@ -1,14 +1,14 @@
 // The GStreamer pipelines behind the grabbers: one per picture format, started on first use
-// and kept, each delivering 512 × 512 pictures of the centre square of its source at the
+// and kept, each delivering kPictureSide² pictures of the centre square of its source at the
 // source's own pace.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-namespace zu {
+#include "platform/grabber.h"
 
-inline constexpr int kPictureSide = 512;
+namespace zu {
 
 enum class PictureFormat { Grey, Bgr };
 
@@ -30,7 +30,7 @@ std::string PipelineDescription(PictureFormat format);
 // Starts the pipeline when it has not run yet and waits (bounded) for its next picture. False
 // when there is none: no source is configured, or the source failed and left its fault to be
 // taken.
-bool TakePicture(PictureFormat format, HeldPicture& picture);
+[[nodiscard]] bool TakePicture(PictureFormat format, HeldPicture& picture);
 void ReleasePicture(PictureFormat format);
 
 }  // namespace zu

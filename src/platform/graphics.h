@@ -22,7 +22,7 @@ enum TextJustify { LEFT_TEXT = 0, CENTER_TEXT = 1, RIGHT_TEXT = 2, BOTTOM_TEXT =
 
 // Mode. EnterGraphicsMode loads the default VGA palette and clears the surface; on failure it
 // returns false and `reason` says why (the caller prints the driver message and exits).
-bool EnterGraphicsMode(std::string& reason);
+[[nodiscard]] bool EnterGraphicsMode(std::string& reason);
 void restorecrtmode();
 bool InGraphicsMode();
 

@@ -22,15 +22,6 @@ struct IpxHeader {
 };
 static_assert(sizeof(IpxHeader) == 30);
 
-// The numbers of the header, most significant byte first.
-inline uint16_t ReadBigEndian(const uint8_t bytes[2]) {
-  return static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
-}
-inline void WriteBigEndian(uint16_t value, uint8_t bytes[2]) {
-  bytes[0] = static_cast<uint8_t>(value >> 8);
-  bytes[1] = static_cast<uint8_t>(value);
-}
-
 struct IpxFragment {
   void* address;
   uint16_t size;
@@ -69,7 +60,7 @@ bool IpxDriverPresent();
 // is absent), kIpxUndeliverable when the system refuses it (the UDP port is taken), the table
 // of 20 sockets is full, or the socket is 0 (a number of the driver's choosing, which this call
 // cannot hand back).
-uint8_t IpxOpenSocket(uint16_t socket);
+[[nodiscard]] uint8_t IpxOpenSocket(uint16_t socket);
 // Close Socket: every block still pending on it completes as cancelled.
 void IpxCloseSocket(uint16_t socket);
 // Send Packet and Listen For Packet: the block is in use until it completes.

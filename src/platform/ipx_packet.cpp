@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/byteorder.h"
 #include "platform/ipx_udp.h"
 
 namespace zu::ipx {
@@ -33,18 +34,18 @@ size_t FragmentBytes(const EventControlBlock& block) {
 }
 
 uint16_t DestinationSocket(const EventControlBlock& block) {
-  return ReadBigEndian(HeaderOf(block).destinationSocket);
+  return ReadBe16(HeaderOf(block).destinationSocket);
 }
 
 // The caller's header is left with what went out, as the old driver left it.
 void FillHeader(EventControlBlock& block, const uint8_t sourceNode[6], size_t total) {
   IpxHeader header = HeaderOf(block);
-  WriteBigEndian(0xFFFF, header.checksum);  // IPX sends no checksum
-  WriteBigEndian(static_cast<uint16_t>(total), header.length);
+  WriteBe16(header.checksum, 0xFFFF);  // IPX sends no checksum
+  WriteBe16(header.length, static_cast<uint16_t>(total));
   header.transportControl = 0;
   std::memset(header.sourceNetwork, 0, sizeof header.sourceNetwork);
   std::memcpy(header.sourceNode, sourceNode, sizeof header.sourceNode);
-  WriteBigEndian(block.socket, header.sourceSocket);
+  WriteBe16(header.sourceSocket, block.socket);
   std::memcpy(block.fragments[0].address, &header, kHeaderBytes);
 }
 
@@ -65,10 +66,10 @@ bool Acceptable(const uint8_t* packet, size_t size, const sockaddr_in& from, uin
   uint8_t sender[6];
   NodeOf(from, sender);
   static constexpr uint8_t kLocalNetwork[4] = {0, 0, 0, 0};
-  return ReadBigEndian(header.length) == size &&
+  return ReadBe16(header.length) == size &&
          std::equal(kLocalNetwork, kLocalNetwork + 4, header.sourceNetwork) &&
          std::equal(sender, sender + 6, header.sourceNode) &&
-         ReadBigEndian(header.destinationSocket) == socket;
+         ReadBe16(header.destinationSocket) == socket;
 }
 
 bool Scatter(const uint8_t* packet, size_t size, EventControlBlock& block) {

@@ -10,7 +10,7 @@ namespace zu {
 
 // A new file open for reading and writing, only when nothing of that name exists (a symbolic
 // link counts); -1 otherwise. Only the owner may read or write it.
-int CreateExclusiveFile(const char* cp866);
+[[nodiscard]] int CreateExclusiveFile(const char* cp866);
 
 enum class ReplaceResult { kReplaced, kCannotCreate, kWriteFailed };
 
@@ -19,12 +19,13 @@ enum class ReplaceResult { kReplaced, kCannotCreate, kWriteFailed };
 // file and leaves the old one as it was. A name held by a directory, or by a file the user may
 // not write, cannot be created, as an open for writing would have refused it.
 // On failure errno says why, as the call that failed left it.
-ReplaceResult ReplaceFile(const char* cp866, const std::function<bool(FILE*)>& write);
+[[nodiscard]] ReplaceResult ReplaceFile(const char* cp866, const std::function<bool(FILE*)>& write);
 // The same for a name the host gave (UTF-8), such as a path from the command line.
-ReplaceResult ReplaceHostFile(const std::string& host, const std::function<bool(FILE*)>& write);
+[[nodiscard]] ReplaceResult ReplaceHostFile(const std::string& host,
+                                            const std::function<bool(FILE*)>& write);
 // Whether ReplaceHostFile could write that host name now: its folder exists and may be written,
 // and the name is free or held by a link, a file the user may write, a device or a pipe.
 // Otherwise `why` says what stands in the way. Nothing is created.
-bool CanReplaceHostFile(const std::string& host, std::string& why);
+[[nodiscard]] bool CanReplaceHostFile(const std::string& host, std::string& why);
 
 }  // namespace zu

@@ -95,7 +95,7 @@ int16_t MoveCursor(int16_t& threshold) {
       setcolor(kCursorColor);
     }
     // Typed-ahead keys are served first; the picture follows when the user pauses.
-    if (GetKey(1) == 0 && RedisplayPending != 0) ShowImage(w.left, w.top, w.right, w.bottom);
+    if (GetKey(kPeekKey) == 0 && RedisplayPending != 0) ShowImage(w.left, w.top, w.right, w.bottom);
   } while (key != kEnterKey && key != kEscKey);
   setwritemode(COPY_PUT);
   return key;

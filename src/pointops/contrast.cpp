@@ -122,7 +122,7 @@ void ContrastCommand() {
       bar(panel.left + CharWidth, CharHeight, panel.right - CharWidth, panel.top - CharHeight);
       WriteLevels();
     }
-    if (GetKey(1) == 0 && RedisplayPending != 0) ShowImage(w.left, w.top, w.right, w.bottom);
+    if (GetKey(kPeekKey) == 0 && RedisplayPending != 0) ShowImage(w.left, w.top, w.right, w.bottom);
   } while (key != kEscKey);
   CloseInfoPanel();
 }

@@ -66,7 +66,7 @@ void DrawInfoStrip() {
 void CloseInfoPanel() {
   const Rect& w = WorkWindow;
   settextjustify(LEFT_TEXT, TOP_TEXT);
-  ShowWindowStatus(w.left, w.top, w.right - w.left + 1, w.bottom - w.top + 1, 1);
+  ShowWindowStatus(w.left, w.top, w.right - w.left + 1, w.bottom - w.top + 1, kWholeStatus);
   const Rect& p = InfoPanelRect;
   setfillstyle(EMPTY_FILL, 0);
   bar(p.left, p.top, p.right, p.bottom);

@@ -22,7 +22,7 @@ uint8_t BlockSample(int x0, int y0, int side) {
 }  // namespace
 
 void Sample(int16_t grid, int16_t typed) {
-  const int side = grid != 0 ? kFrameSize / grid : static_cast<int>(512.0 / typed + 0.5);
+  const int side = grid != 0 ? kFrameSize / grid : static_cast<int>(double{kFrameSize} / typed + 0.5);
   int16_t blockOf[kFrameSize];  // the block column of each pixel column
   for (int x = 0; x < kFrameSize; ++x) blockOf[x] = static_cast<int16_t>(x / side);
   // The dial follows the block columns. They are worked a strip of at least 64 pixels at a

@@ -6,6 +6,7 @@
 #include "pointops/decimal.h"
 #include "pointops/quantize.h"
 #include "pointops/sample.h"
+#include "services/imageframe.h"
 #include "services/layout.h"
 #include "services/messagebox.h"
 #include "ui/dialogs.h"
@@ -32,7 +33,7 @@ struct LevelKind {
   void (*applyTyped)(int16_t number);
 };
 
-const LevelKind kSampling = {SampleList, 4, "Уровень дискретизации:"_cp, 512,
+const LevelKind kSampling = {SampleList, 4, "Уровень дискретизации:"_cp, kFrameSize,
                              [](int16_t item) { Sample(int16_t(256 >> item), 0); },
                              [](int16_t number) { Sample(0, number); }};
 const LevelKind kQuantization = {QuantizeList, 6, "Уровень квантования:"_cp, 256,
@@ -41,7 +42,8 @@ const LevelKind kQuantization = {QuantizeList, 6, "Уровень квантов
 
 void DrawList(MenuItem* list) {
   DrawMenuPanel();
-  Menu(MenuRect.left, MenuRect.top, MenuRect.right, MenuRect.bottom, list, 1, -1);
+  Menu(MenuRect.left, MenuRect.top, MenuRect.right, MenuRect.bottom, list, kMenuColumn,
+       kMenuDrawOnly);
 }
 
 // The typed level; true when it was applied, false when the list is to be shown again.
@@ -60,7 +62,8 @@ bool ApplyTyped(const LevelKind& kind) {
 void ChooseLevel(const LevelKind& kind) {
   DrawList(kind.list);
   for (;;) {
-    int16_t item = Menu(MenuRect.left, MenuRect.top, MenuRect.right, MenuRect.bottom, kind.list, 1, 0);
+    int16_t item = Menu(MenuRect.left, MenuRect.top, MenuRect.right, MenuRect.bottom, kind.list,
+                        kMenuColumn, kMenuRun);
     if (item == -1) return;
     if (item >= 0 && item < kind.typedItem) {
       kind.applyListed(item);

@@ -14,7 +14,6 @@ int16_t FrameBinarized = 0;
 namespace {
 
 constexpr uint32_t kPlaneBlockBytes = 32800;  // the plane and room for its 16-byte alignment
-constexpr int kRowBytes = 64;
 constexpr int kBandRows = 32;
 void* planeBlock = nullptr;
 
@@ -38,8 +37,8 @@ void FreeBinaryPlane() {
 void PackBand(int16_t firstRow, uint8_t low, uint8_t high) {
   for (int y = firstRow; y < firstRow + kBandRows; ++y) {
     const uint8_t* pixels = ImageFrame + kFrameSize * y;
-    uint8_t* out = BinaryPlane + kRowBytes * y;
-    for (int b = 0; b < kRowBytes; ++b, pixels += 8) {
+    uint8_t* out = BinaryPlane + kPlaneRowBytes * y;
+    for (int b = 0; b < kPlaneRowBytes; ++b, pixels += 8) {
       uint8_t bits = 0;
       for (int k = 0; k < 8; ++k) bits = uint8_t(bits << 1) | (low <= pixels[k] && pixels[k] <= high);
       out[b] = bits;
@@ -49,9 +48,9 @@ void PackBand(int16_t firstRow, uint8_t low, uint8_t high) {
 
 void UnpackBand(int16_t firstRow, uint8_t clearValue, uint8_t setValue) {
   for (int y = firstRow; y < firstRow + kBandRows; ++y) {
-    const uint8_t* in = BinaryPlane + kRowBytes * y;
+    const uint8_t* in = BinaryPlane + kPlaneRowBytes * y;
     uint8_t* pixels = ImageFrame + kFrameSize * y;
-    for (int b = 0; b < kRowBytes; ++b, pixels += 8)
+    for (int b = 0; b < kPlaneRowBytes; ++b, pixels += 8)
       for (int k = 0; k < 8; ++k) pixels[k] = (in[b] >> (7 - k)) & 1 ? setValue : clearValue;
   }
 }

@@ -26,7 +26,7 @@ void GiveBackPen(const SavedPen& pen);
 
 // A far-heap copy of a screen rectangle that dialogs put back when they close (nullptr when
 // memory was short: the dialog then leaves its picture behind).
-void* SaveScreenRect(const Rect& r);
+[[nodiscard]] void* SaveScreenRect(const Rect& r);
 void RestoreScreenRect(const Rect& r, void* copy);  // frees the copy; nullptr does nothing
 
 }  // namespace zu

@@ -137,17 +137,18 @@ void DrawTopic(const char* text, long length, const PanelBounds& p, const Rect& 
 // Waits for a key or a button, at most `steps` times 33 ms. Buttons held when the panel opened
 // (the middle button that asked for help) count only once they have been let go.
 void WaitForDismissal(long steps) {
-  bool heldAtOpening = PollMouse(1) != 0;
+  bool heldAtOpening = PollMouse(kHeldButtons) != 0;
   for (long step = 0; step < steps; ++step) {
     if (kbhit()) {
       getch();
       return;
     }
-    uint16_t buttons = PollMouse(1);
+    uint16_t buttons = PollMouse(kHeldButtons);
     if (heldAtOpening) {
       heldAtOpening = buttons != 0;
     } else if (buttons != 0) {
-      PollMouse(0);  // the closing click ends here and does not reach the dialog below
+      // The closing click ends here and does not reach the dialog below.
+      PollMouse(kCompletedClick);
       return;
     }
     delay(33);

@@ -76,20 +76,20 @@ void SetLutMode(int16_t mode) {
     return;
   }
   switch (mode) {
-    case 0:
+    case kGreyForm:
       if (lutState == LutState::Overlay) {
         std::memcpy(GreyLut, savedLut, sizeof GreyLut);
         lutState = LutState::Grey;
       }
       break;
-    case 1:
+    case kOverlayForm:
       if (lutState == LutState::Grey) {
         std::memcpy(savedLut, GreyLut, sizeof savedLut);
         BuildOverlayForm(GreyLut);
         lutState = LutState::Overlay;
       }
       break;
-    case -1:
+    case kPaletteAgain:
       SetPalette();
       break;
     default:

@@ -147,19 +147,20 @@ void Record(const Key& key) {
 }
 
 int16_t DeliverKey(int16_t mode) {
+  const bool peek = mode >= kPeekKey;
   Key key;
   for (;;) {
     key = {PendingKey, ExtendedPending != 0};
-    TakeTypedAhead(key, mode > 0);
+    TakeTypedAhead(key, peek);
     HandleHotKey(key);
     const bool chained = MacroLength != 0 && ReplayStep(key);
     PendingKey = key.code;
     ExtendedPending = key.extended;
     if (!chained) break;
     // The chained macro supplies the key a waiting call is after.
-    if (mode > 0) return 0;
+    if (peek) return 0;
   }
-  if (mode > 0) return key.extended ? -1 : key.code;
+  if (peek) return key.extended ? -1 : key.code;
 
   if (key.code == 0) key = ReadConsoleKey();
   if (MacroLength != 0) {
@@ -196,7 +197,7 @@ uint16_t PollMouse(int16_t mode) {
   MouseDX = static_cast<int16_t>(MouseDX + dx);
   MouseDY = static_cast<int16_t>(MouseDY + dy);
   int buttons = MouseDriverButtons();
-  if (mode != 0 || buttons == 0) return static_cast<uint16_t>(buttons);
+  if (mode != kCompletedClick || buttons == 0) return static_cast<uint16_t>(buttons);
   // A completed click: wait for every button to come up and report the most held at once.
   int largest = buttons;
   while ((buttons = MouseDriverButtons()) != 0) largest = std::max(largest, buttons);
@@ -212,16 +213,16 @@ int TakeMotion(int16_t& sum, int16_t step) {
 }
 
 int16_t ClickOrKey(bool* keyTaken) {
-  int16_t code = static_cast<int16_t>(PollMouse(0));
-  const bool key = GetKey(1) != 0;
-  if (key) code = GetKey(0);
+  int16_t code = static_cast<int16_t>(PollMouse(kCompletedClick));
+  const bool key = GetKey(kPeekKey) != 0;
+  if (key) code = GetKey(kTakeKey);
   if (keyTaken != nullptr) *keyTaken = key;
   return code;
 }
 
 uint16_t KeyThenClick(int16_t& key) {
-  if (GetKey(1) != 0) key = GetKey(0);
-  return PollMouse(0);
+  if (GetKey(kPeekKey) != 0) key = GetKey(kTakeKey);
+  return PollMouse(kCompletedClick);
 }
 
 }  // namespace zu

@@ -11,8 +11,15 @@ extern uint8_t MacroBuffer[2002];
 extern int16_t MacroPos;
 extern int16_t MacroLength;
 
-int16_t GetKey(int16_t mode);     // mode > 0 peek, 0 get
-uint16_t PollMouse(int16_t mode); // mode 0: a completed click; otherwise the current buttons
+// GetKey's mode: take the key, or only look whether one waits (any positive mode).
+inline constexpr int16_t kTakeKey = 0;
+inline constexpr int16_t kPeekKey = 1;
+int16_t GetKey(int16_t mode);
+// PollMouse's mode: a click, waited out until every button is up, or the buttons held now
+// (any non-zero mode).
+inline constexpr int16_t kCompletedClick = 0;
+inline constexpr int16_t kHeldButtons = 1;
+uint16_t PollMouse(int16_t mode);
 void ResetMouse();
 
 // Mouse motion beyond these many mickeys counts as one step across a column or a row.

@@ -61,12 +61,12 @@ bool Blink(const Rect& r, int x, int y, const char* text, bool (*mended)()) {
     setcolor(TextColor);
     rectangle(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
     if (BlinkPhase(mended)) return true;
-    if (PollMouse(0) != 0) return false;
+    if (PollMouse(kCompletedClick) != 0) return false;
     outtextxy(x, y, text);
     setcolor(HighlightColor);
     rectangle(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
     if (BlinkPhase(mended)) return true;
-    if (kbhit() || PollMouse(0) != 0) return false;
+    if (kbhit() || PollMouse(kCompletedClick) != 0) return false;
   }
 }
 

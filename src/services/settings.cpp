@@ -14,26 +14,29 @@ float LimitMin[9] = {-1000000, -1000000, 0, 0, 0, 0, 0, 1, 0};
 float LimitMax[9] = {1000000, 1000000, 1000000000, 1000000, 180.001f, 1000000, 1000000, 100, 100};
 
 SettingDescriptor ParamTable[] = {
-    {"Scale", 1, &Scale},   {"ShiftX", 1, &ShiftX}, {"ShiftY", 1, &ShiftY},
-    {"Direct", 1, &Direct}, {"EqlSpd", 0, &EqlSpd}, {"EqlRgn", 0, &EqlRgn},
-    {"MinObj", 0, &MinObj}, {"BgrLvl", 0, &BgrLvl}, {"TblWid", 0, &TblWid},
-    {"TblPrs", 0, &TblPrs}, {"HstDim", 0, &HstDim}, {"ArHst", 0, &ArHst},
-    {"HstFct", 1, &HstFct}, {"ThrOfs", 1, &ThrOfs}, {"ObjNmb", 0, &ObjNmb},
-    {"BufNmb", 0, &BufNmb}, {"zu.prm", 0, nullptr},
+    {"Scale", kRealSetting, &Scale},      {"ShiftX", kRealSetting, &ShiftX},
+    {"ShiftY", kRealSetting, &ShiftY},    {"Direct", kRealSetting, &Direct},
+    {"EqlSpd", kIntegerSetting, &EqlSpd}, {"EqlRgn", kIntegerSetting, &EqlRgn},
+    {"MinObj", kIntegerSetting, &MinObj}, {"BgrLvl", kIntegerSetting, &BgrLvl},
+    {"TblWid", kIntegerSetting, &TblWid}, {"TblPrs", kIntegerSetting, &TblPrs},
+    {"HstDim", kIntegerSetting, &HstDim}, {"ArHst", kIntegerSetting, &ArHst},
+    {"HstFct", kRealSetting, &HstFct},    {"ThrOfs", kRealSetting, &ThrOfs},
+    {"ObjNmb", kIntegerSetting, &ObjNmb}, {"BufNmb", kIntegerSetting, &BufNmb},
+    {"zu.prm", kIntegerSetting, nullptr},
 };
 
 SettingDescriptor LimitTable[] = {
-    {"BorderMax", 0, &BorderMax},
-    {"XcentrMin", 1, &LimitMin[0]}, {"XcentrMax", 1, &LimitMax[0]},
-    {"YcentrMin", 1, &LimitMin[1]}, {"YcentrMax", 1, &LimitMax[1]},
-    {"AreaMin", 1, &LimitMin[2]},   {"AreaMax", 1, &LimitMax[2]},
-    {"PerimMin", 1, &LimitMin[3]},  {"PerimMax", 1, &LimitMax[3]},
-    {"AngleMin", 1, &LimitMin[4]},  {"AngleMax", 1, &LimitMax[4]},
-    {"SmallMin", 1, &LimitMin[5]},  {"SmallMax", 1, &LimitMax[5]},
-    {"LargeMin", 1, &LimitMin[6]},  {"LargeMax", 1, &LimitMax[6]},
-    {"KFormMin", 1, &LimitMin[7]},  {"KFormMax", 1, &LimitMax[7]},
-    {"LdivSMin", 1, &LimitMin[8]},  {"LdivSMax", 1, &LimitMax[8]},
-    {"zu.prx", 0, nullptr},
+    {"BorderMax", kIntegerSetting, &BorderMax},
+    {"XcentrMin", kRealSetting, &LimitMin[0]}, {"XcentrMax", kRealSetting, &LimitMax[0]},
+    {"YcentrMin", kRealSetting, &LimitMin[1]}, {"YcentrMax", kRealSetting, &LimitMax[1]},
+    {"AreaMin", kRealSetting, &LimitMin[2]},   {"AreaMax", kRealSetting, &LimitMax[2]},
+    {"PerimMin", kRealSetting, &LimitMin[3]},  {"PerimMax", kRealSetting, &LimitMax[3]},
+    {"AngleMin", kRealSetting, &LimitMin[4]},  {"AngleMax", kRealSetting, &LimitMax[4]},
+    {"SmallMin", kRealSetting, &LimitMin[5]},  {"SmallMax", kRealSetting, &LimitMax[5]},
+    {"LargeMin", kRealSetting, &LimitMin[6]},  {"LargeMax", kRealSetting, &LimitMax[6]},
+    {"KFormMin", kRealSetting, &LimitMin[7]},  {"KFormMax", kRealSetting, &LimitMax[7]},
+    {"LdivSMin", kRealSetting, &LimitMin[8]},  {"LdivSMax", kRealSetting, &LimitMax[8]},
+    {"zu.prx", kIntegerSetting, nullptr},
 };
 
 }  // namespace zu

@@ -6,9 +6,13 @@
 
 namespace zu {
 
+// A setting's kind: a signed 16-bit integer, or a 32-bit real (any non-zero kind).
+inline constexpr int16_t kIntegerSetting = 0;
+inline constexpr int16_t kRealSetting = 1;
+
 struct SettingDescriptor {
   const char* key;   // in the end entry: the file name
-  int16_t kind;      // 0 signed 16-bit integer, non-zero 32-bit real
+  int16_t kind;
   void* variable;    // nullptr in the end entry
 };
 

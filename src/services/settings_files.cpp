@@ -19,7 +19,7 @@ int16_t SettingCount(const SettingDescriptor* table) {
 }
 
 void FormatSetting(const SettingDescriptor& entry, char* text) {
-  if (entry.kind != 0)
+  if (entry.kind != kIntegerSetting)
     std::snprintf(text, kSettingTextSize, "%.4g", double(*static_cast<float*>(entry.variable)));
   else
     std::snprintf(text, kSettingTextSize, "%i", int(*static_cast<int16_t*>(entry.variable)));

@@ -8,6 +8,8 @@
 
 namespace zu {
 
+// 1, or 0 once the user has been told why (the variables keep their values); callers that
+// have nothing else to do about a failure may drop the result.
 int16_t ReadSettingsFile(SettingDescriptor* table);
 int16_t WriteSettingsFile(SettingDescriptor* table);
 
@@ -24,7 +26,7 @@ void StoreSettingReal(const SettingDescriptor& entry, float value);
 // variable can hold it; otherwise the variable keeps its value.
 template <typename Scan>
 void ScanSetting(const SettingDescriptor& entry, Scan scan) {
-  if (entry.kind != 0) {
+  if (entry.kind != kIntegerSetting) {
     float value;
     if (scan("%f", &value) == 1) StoreSettingReal(entry, value);
   } else {

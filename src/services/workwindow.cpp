@@ -17,13 +17,12 @@
 
 namespace zu {
 
-Rect WorkWindow = {0, 0, 511, 511};
+Rect WorkWindow = kWholeFrame;
 WindowStackRecord WindowStack = {};
 
 namespace {
 
 constexpr int kDeepest = 6;
-constexpr Rect kWholeFrame = {0, 0, 511, 511};
 
 // The candidate covers columns left … left + span and rows top … top + span of the frame.
 struct Candidate {
@@ -93,8 +92,9 @@ void ShowCandidate(Selection& sel) {
   sel.drawn = sel.candidate;
   sel.frameShown = true;
   const Candidate& c = sel.candidate;
-  ShowWindowStatus(static_cast<int16_t>(c.left), static_cast<int16_t>(c.top),
-                   static_cast<int16_t>(c.span + 1), static_cast<int16_t>(c.span + 1), 0);
+  const auto side = static_cast<int16_t>(c.span + 1);
+  ShowWindowStatus(static_cast<int16_t>(c.left), static_cast<int16_t>(c.top), side, side,
+                   kStatusNumbers);
 }
 
 // Enter or a left click: the candidate becomes the working window when it is at least
@@ -163,7 +163,7 @@ Step Act(Selection& sel, int key) {
       return Accept(candidate) ? Step::End : Step::Continue;
     case kScanInsert:
       if (!Accept(candidate)) return Step::Continue;
-      SelectWorkWindow(1);
+      SelectWorkWindow(kChooseWindow);
       return Step::End;
     case kRightButton:
     case kEscKey:
@@ -171,10 +171,10 @@ Step Act(Selection& sel, int key) {
       return Step::End;
     case kBothButtons:
     case kScanDelete:
-      return SelectWorkWindow(-1) != 0 ? Step::End : Step::Continue;
+      return SelectWorkWindow(kStepOutOfWindow) != 0 ? Step::End : Step::Continue;
     case kBackspaceKey:
       WorkWindow = kWholeFrame;
-      SelectWorkWindow(0);
+      SelectWorkWindow(kEmptyWindowStack);
       RedrawWorkWindow();
       return Step::End;
     case kMiddleButton:
@@ -207,7 +207,7 @@ void RunSelection(Candidate start) {
   for (;;) {
     KeepInside(sel.candidate);
     ShowCandidate(sel);
-    int key = PollMouse(0);
+    int key = PollMouse(kCompletedClick);
     if (kbhit()) key = getch();
     key &= 0xFF;
     if (Act(sel, key) == Step::End) return;
@@ -268,16 +268,16 @@ void DrawStatusPanel() {
 int16_t SelectWorkWindow(int16_t mode) {
   const Rect& w = WorkWindow;
   switch (mode) {
-    case 0:
+    case kEmptyWindowStack:
       WindowStack.depth = 0;
       return 1;
-    case 1: {
+    case kChooseWindow: {
       if (w.right - w.left < 6 || w.bottom - w.top < 6) return 0;
       int span = (w.right - w.left) / 2;
       RunSelection(Candidate{w.left + span / 2, w.top + span / 2, span});
       return 1;
     }
-    case -1: {
+    case kStepOutOfWindow: {
       if (WindowStack.depth == 0) return 0;
       const Rect steppedOutOf = WorkWindow;
       PopWindow();
@@ -300,7 +300,7 @@ int16_t PushWindow() {
 void PopWindow() { WorkWindow = WindowStack.windows[--WindowStack.depth]; }
 
 void ShowWindowStatus(int16_t left, int16_t top, int16_t width, int16_t height, int16_t full) {
-  if (full != 0) DrawStatusPanel();
+  if (full != kStatusNumbers) DrawStatusPanel();
   DrawStatusNumber(StatusFields[0], left);
   DrawStatusNumber(StatusFields[1], top);
   DrawStatusNumber(StatusFields[2], width);
@@ -310,7 +310,7 @@ void ShowWindowStatus(int16_t left, int16_t top, int16_t width, int16_t height, 
 void DrawWorkWindowStatus() {
   ShowWindowStatus(WorkWindow.left, WorkWindow.top,
                    static_cast<int16_t>(WorkWindow.right - WorkWindow.left + 1),
-                   static_cast<int16_t>(WorkWindow.bottom - WorkWindow.top + 1), 1);
+                   static_cast<int16_t>(WorkWindow.bottom - WorkWindow.top + 1), kWholeStatus);
 }
 
 void ShowWorkWindowStatus() {

@@ -18,6 +18,6 @@ void SetImageConverter(ImageConverter converter);
 // argc and argv as left by the switches (program name first). True when the ImageFrame is
 // ready. False when it is not: `error` then says why for standard error, or is empty when the
 // message box has already said "Not free memory".
-bool ProvideImageFrame(int argc, char** argv, std::string& error);
+[[nodiscard]] bool ProvideImageFrame(int argc, char** argv, std::string& error);
 
 }  // namespace zu

@@ -59,7 +59,7 @@ bool Always() {
 bool Load() {
   if (LoadCommand() == 0) return false;
   ResetObjectBuffer();
-  SelectWorkWindow(0);
+  SelectWorkWindow(kEmptyWindowStack);
   return true;
 }
 
@@ -70,7 +70,7 @@ bool Camera() {
 }
 
 bool Window() {
-  SelectWorkWindow(1);
+  SelectWorkWindow(kChooseWindow);
   return true;
 }
 
@@ -124,11 +124,13 @@ constinit std::array processingItems = ItemsOf(kProcessingRows);
 bool ServiceRunning = false;
 
 int16_t ChooseFrom(MenuItem* items) {
-  return Menu(MenuRect.left, MenuRect.top, MenuRect.right, MenuRect.bottom, items, 1, 0);
+  return Menu(MenuRect.left, MenuRect.top, MenuRect.right, MenuRect.bottom, items, kMenuColumn,
+              kMenuRun);
 }
 
 void DrawMenu(MenuItem* items) {
-  Menu(MenuRect.left, MenuRect.top, MenuRect.right, MenuRect.bottom, items, 1, -1);
+  Menu(MenuRect.left, MenuRect.top, MenuRect.right, MenuRect.bottom, items, kMenuColumn,
+       kMenuDrawOnly);
 }
 
 // Runs the chosen row's command and redraws what it may have disturbed; any other result of

@@ -38,7 +38,7 @@ void LeaveProgram() {
 }
 
 bool StartUp(int argc, char** argv) {
-  SetLutMode(0);
+  SetLutMode(kGreyForm);
   InitLayout();
   argc = ReadSwitches(argc, argv);
   LoadHelpIndex("zu.hlp");

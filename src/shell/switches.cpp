@@ -53,10 +53,10 @@ void ReadGrabberSwitch(const char* arg) {
 void ReadNetworkSwitch(const char* arg) {
   if (Named(arg, kServerLetters)) {
     if (ProbeCamera() == 0) MessageBox("Камера не найдена"_cp);
-    CameraMode = 2;
+    CameraMode = kNetCameraServer;
   } else if (Named(arg, kNoRoleLetters)) {
     ProbeCamera();
-    CameraMode = 0;
+    CameraMode = kNoNetCamera;
   } else if (!Named(arg, kClientLetters)) {
     std::fprintf(stderr, "zu: \"%s\" is ignored: the switches are /NS, /NN or /NC, then /RGB, "
                  "in upper case\n", arg);
@@ -68,7 +68,9 @@ void ReadNetworkSwitch(const char* arg) {
 // Without a network switch: a station with a capture device may offer it to the network.
 void AskForCameraRole() {
   if (ProbeCamera() == 0) return;
-  CameraMode = AskChoice("Сетевая камера здесь?"_cp, {"Да"_cp, "Нет"_cp}, 0) == 0 ? 2 : 0;
+  CameraMode = AskChoice("Сетевая камера здесь?"_cp, {"Да"_cp, "Нет"_cp}, 0) == 0
+                   ? kNetCameraServer
+                   : kNoNetCamera;
 }
 
 }  // namespace
@@ -81,7 +83,7 @@ bool LooksLikeSwitch(const char* arg) {
 
 int ReadSwitches(int argc, char** argv) {
   if (argc > 1 && IsGrabberSwitch(argv[argc - 1])) ReadGrabberSwitch(argv[--argc]);
-  CameraMode = 1;
+  CameraMode = kNetCameraClient;
   if (argc > 1 && IsSwitch(argv[argc - 1]))
     ReadNetworkSwitch(argv[--argc]);
   else

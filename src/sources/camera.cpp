@@ -20,13 +20,12 @@ namespace zu {
 
 int16_t CameraLive = 1;
 int16_t RgbGrabber = 0;
-int16_t LiveViewMode = 0;
+int16_t LiveViewMode = kPlainView;
 bool LiveViewStopped = false;
 CaptureFunction CaptureRoutine = nullptr;
 
 namespace {
 
-constexpr int16_t kZoomView = 7;
 constexpr int16_t kLevelBoxWidth = 24;
 constexpr int16_t kLevelBoxHeight = 10;
 constexpr int16_t kLevelBoxDrop = 10;  // below the top of the info panel
@@ -77,12 +76,12 @@ int16_t GrabGreyFrame(uint8_t* frame) {
 // ends the live view. A view that its capture routine has stopped takes the key that stopped
 // it, Tab included, so that the menu does not get it too.
 bool ViewGoesOn() {
-  if (GetKey(1) != 0) {
-    if (GetKey(0) != kTabKey || LiveViewStopped) return false;
-    LiveViewMode ^= kZoomView;
+  if (GetKey(kPeekKey) != 0) {
+    if (GetKey(kTakeKey) != kTabKey || LiveViewStopped) return false;
+    LiveViewMode ^= kPlainView ^ kZoomView;
   }
   if (LiveViewStopped) return false;
-  if (PollMouse(0) == kBothButtons) LiveViewMode ^= kZoomView;
+  if (PollMouse(kCompletedClick) == kBothButtons) LiveViewMode ^= kPlainView ^ kZoomView;
   return true;
 }
 
@@ -117,7 +116,7 @@ int16_t CameraCommand() {
       ShowLevel(box);
       ShowImageLive(WorkWindow.left, WorkWindow.top, WorkWindow.right, WorkWindow.bottom);
     }
-    if (LiveViewMode != 0) ShowZoomInset();
+    if (LiveViewMode != kPlainView) ShowZoomInset();
     if (CameraLive == 0) break;
   }
   RestoreScreenRect(saved, under);

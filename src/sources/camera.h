@@ -10,7 +10,10 @@ namespace zu {
 extern int16_t CameraLive;
 // Non-zero when the RGB frame grabber is the capture source instead of the grey driver.
 extern int16_t RgbGrabber;
-// 0 plain view; 7 zoom view (an inset every frame, the picture every eighth). Kept for the run.
+// The live view: plain, or zoomed (an inset every frame, the picture every eighth: the mode is
+// the mask of the frame count that shows it). Kept for the run.
+inline constexpr int16_t kPlainView = 0;
+inline constexpr int16_t kZoomView = 7;
 extern int16_t LiveViewMode;
 
 // Set by a capture routine that has told the user of a fault the next frame would meet again:

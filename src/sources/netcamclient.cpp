@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/byteorder.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "services/messagebox.h"
@@ -154,7 +155,7 @@ bool TakeBlockReply(const EventControlBlock& listen, const IpxHeader& header, co
                     const uint8_t server[6], uint32_t offset, uint16_t n, uint8_t* destination) {
   const bool fromServer = std::memcmp(listen.immediateAddress, server, 6) == 0 &&
                           std::memcmp(header.sourceNode, server, 6) == 0;
-  const size_t length = ReadBigEndian(header.length);
+  const size_t length = ReadBe16(header.length);
   if (listen.completionCode != kIpxDone || !fromServer ||
       length < sizeof(IpxHeader) + kShortPacket + n || !HasTag(reply, kServerTag) ||
       ReadNumber(reply) != offset || ReadCount(reply) != n)

@@ -17,7 +17,8 @@ inline constexpr int32_t kWrongMarker = -6;
 
 // On success the own socket stays open for the fetches, and the station that answered first is
 // the one they talk to.
-int32_t ConnectCamera(uint16_t timeoutTicks, uint16_t ownSocket, uint16_t serverSocket);
+[[nodiscard]] int32_t ConnectCamera(uint16_t timeoutTicks, uint16_t ownSocket,
+                                    uint16_t serverSocket);
 // Copies `count` bytes of the server's frame from offset `first` to `destination`, in blocks;
 // stops at the first block that does not arrive whole in time, and at a request the network
 // refuses past its resends. Returns the bytes stored.

@@ -17,7 +17,7 @@
 
 namespace zu {
 
-int16_t CameraMode = 1;
+int16_t CameraMode = kNetCameraClient;
 int16_t NetWholeSession = 1;
 
 namespace {
@@ -29,16 +29,18 @@ constexpr int32_t kFetchStep = 8 * static_cast<int32_t>(kBlockData);
 constexpr int32_t kDialUnits = kFrameBytes / 16;
 
 void NameRole() {
-  NameStation(CameraMode == 1 ? "network client" : CameraMode == 2 ? "camera station" : nullptr);
+  NameStation(CameraMode == kNetCameraClient   ? "network client"
+              : CameraMode == kNetCameraServer ? "camera station"
+                                               : nullptr);
 }
 
 // No driver or no socket: the station gives up its network role.
 bool ReportMissingTransport(int32_t result) {
   if (result == kNoIpx) {
-    CameraMode = 0;
+    CameraMode = kNoNetCamera;
     MessageBox("IPX не найден"_cp);
   } else if (result == kNoFreeSocket) {
-    CameraMode = 0;
+    CameraMode = kNoNetCamera;
     MessageBox("Нет свободного гнезда IPX"_cp);
   } else {
     return false;
@@ -76,9 +78,9 @@ void AdvanceDial(uint32_t received) {
 // The window names the role from the start; a station that loses it is named again.
 void StartNetCamera() {
   NameRole();
-  if (CameraMode == 1) {
+  if (CameraMode == kNetCameraClient) {
     CaptureRoutine = NetCapture;
-  } else if (CameraMode == 2) {
+  } else if (CameraMode == kNetCameraServer) {
     const int16_t result =
         StartCameraServer(ImageFrame, kFrameBytes, kCameraServerSocket, kCameraClientSocket);
     if (result == 0) MessageBox("Сетевая камера активна"_cp);
@@ -87,8 +89,8 @@ void StartNetCamera() {
 }
 
 void StopNetCamera() {
-  if (CameraMode == 1) CloseClient();
-  else if (CameraMode == 2) StopCameraServer();
+  if (CameraMode == kNetCameraClient) CloseClient();
+  else if (CameraMode == kNetCameraServer) StopCameraServer();
 }
 
 // A call that brings nothing is repeated from the same offset until a key waits; the key is

@@ -22,8 +22,8 @@ inline constexpr int kServerSlots = 3;
 extern ServerSlot ServerSlots[kServerSlots];
 
 // 0 when serving, -1 without an IPX driver, -3 when the listen socket cannot be opened.
-int16_t StartCameraServer(const uint8_t* frame, uint32_t frameSize, uint16_t listenSocket,
-                          uint16_t replySocket);
+[[nodiscard]] int16_t StartCameraServer(const uint8_t* frame, uint32_t frameSize,
+                                        uint16_t listenSocket, uint16_t replySocket);
 void StopCameraServer();
 
 // The reply to the request in `packet`, built in its place from the frame: the number of bytes

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/byteorder.h"
+
 namespace zu {
 
 bool HasTag(const uint8_t* packet, const char* tag) {
@@ -10,24 +12,13 @@ bool HasTag(const uint8_t* packet, const char* tag) {
 
 void PutTag(uint8_t* packet, const char* tag) { std::memcpy(packet, tag, kTagBytes); }
 
-uint32_t ReadNumber(const uint8_t* packet) {
-  const uint8_t* p = packet + kNumberAt;
-  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
+uint32_t ReadNumber(const uint8_t* packet) { return ReadLe32(packet + kNumberAt); }
 
-uint16_t ReadCount(const uint8_t* packet) {
-  const uint8_t* p = packet + kCountAt;
-  return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
+uint16_t ReadCount(const uint8_t* packet) { return ReadLe16(packet + kCountAt); }
 
-void PutNumber(uint8_t* packet, uint32_t number) {
-  for (int i = 0; i < 4; ++i) packet[kNumberAt + i] = static_cast<uint8_t>(number >> 8 * i);
-}
+void PutNumber(uint8_t* packet, uint32_t number) { WriteLe32(packet + kNumberAt, number); }
 
-void PutCount(uint8_t* packet, uint16_t count) {
-  packet[kCountAt] = static_cast<uint8_t>(count);
-  packet[kCountAt + 1] = static_cast<uint8_t>(count >> 8);
-}
+void PutCount(uint8_t* packet, uint16_t count) { WriteLe16(packet + kCountAt, count); }
 
 int16_t FindIpx() { return IpxDriverPresent() ? 0 : -1; }
 
@@ -62,7 +53,7 @@ void PostSend(EventControlBlock* block, IpxHeader* header, uint16_t socket,
   header->packetType = kIpxPacketType;
   std::memcpy(header->destinationNetwork, network, 4);
   std::memcpy(header->destinationNode, node, 6);
-  WriteBigEndian(socket, header->destinationSocket);
+  WriteBe16(header->destinationSocket, socket);
   IpxSendPacket(block);
 }
 

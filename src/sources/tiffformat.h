@@ -1,11 +1,13 @@
-// What the TIFF reader and writer share: the tags and field types of the subset, little-endian
-// numbers, and the transfers of pixel rows between a file and the frame or the binary plane.
+// What the TIFF reader and writer share: the tags and field types of the subset (its numbers
+// least significant byte first), and the transfers of pixel rows between a file and the frame
+// or the binary plane.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/byteorder.h"
 #include "services/imageframe.h"
 #include "ui/progressdial.h"
 
@@ -25,35 +27,21 @@ enum Tag : uint16_t {
 
 enum FieldType : uint16_t { kShort = 3, kLong = 4 };
 
-inline constexpr int kMaxSide = 512;
-inline constexpr int kPlaneRowBytes = 64;  // bytes of one BinaryPlane row
+inline constexpr int kMaxSide = kFrameSize;  // a file holds at most a whole frame
 inline constexpr int kHeaderBytes = 86;
 inline constexpr int kEntryBytes = 12;
 inline constexpr int kFramePieces = 16;
 inline constexpr std::size_t kFramePieceBytes = kFrameBytes / kFramePieces;
-
-constexpr uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-constexpr uint32_t Get32(const uint8_t* p) {
-  return static_cast<uint32_t>(Get16(p)) | static_cast<uint32_t>(Get16(p + 2)) << 16;
-}
-inline void Put16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-inline void Put32(uint8_t* p, uint32_t v) {
-  Put16(p, static_cast<uint16_t>(v));
-  Put16(p + 2, static_cast<uint16_t>(v >> 16));
-}
 
 // The fixed header of a written file: one strip of `width` × `height` pixels of `bits` right
 // after it. Written by WriteTiff, and by the importer, whose files the reader must take alike.
 void FillHeader(uint8_t (&header)[kHeaderBytes], uint16_t width, uint16_t height, uint16_t bits);
 
 // One fread or fwrite that must move every byte.
-inline bool ReadAll(FILE* file, uint8_t* bytes, std::size_t count) {
+[[nodiscard]] inline bool ReadAll(FILE* file, uint8_t* bytes, std::size_t count) {
   return std::fread(bytes, 1, count, file) == count;
 }
-inline bool WriteAll(FILE* file, uint8_t* bytes, std::size_t count) {
+[[nodiscard]] inline bool WriteAll(FILE* file, uint8_t* bytes, std::size_t count) {
   return std::fwrite(bytes, 1, count, file) == count;
 }
 

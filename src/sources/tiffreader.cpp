@@ -40,8 +40,8 @@ struct Directory {
 
 // Takes one 12-byte entry; false when its value puts the file outside the subset.
 bool TakeEntry(const uint8_t* entry, Directory& d) {
-  const Field f{Get16(entry + 2), Get32(entry + 4), Get32(entry + 8)};
-  switch (Get16(entry)) {
+  const Field f{ReadLe16(entry + 2), ReadLe32(entry + 4), ReadLe32(entry + 8)};
+  switch (ReadLe16(entry)) {
     case kImageWidth:
       d.width = static_cast<uint16_t>(f.value);
       d.hasWidth = true;
@@ -99,9 +99,9 @@ bool ReadDirectory(FILE* file, Directory& d) {
   uint8_t head[8];
   if (!ReadAll(file, head, sizeof head) || head[0] != 'I' || head[1] != 'I') return false;
   uint8_t count[2];
-  if (std::fseek(file, Get32(head + 4), SEEK_SET) != 0 || !ReadAll(file, count, sizeof count))
+  if (std::fseek(file, ReadLe32(head + 4), SEEK_SET) != 0 || !ReadAll(file, count, sizeof count))
     return false;
-  for (int i = 0; i < Get16(count); ++i) {
+  for (int i = 0; i < ReadLe16(count); ++i) {
     uint8_t entry[kEntryBytes];
     if (!ReadAll(file, entry, sizeof entry) || !TakeEntry(entry, d)) return false;
   }
@@ -121,7 +121,7 @@ bool ReadNumbers(FILE* file, const Field& field, uint32_t count, int64_t* out) {
   if (std::fseek(file, field.value, SEEK_SET) != 0 || !ReadAll(file, table, count * size))
     return false;
   for (uint32_t i = 0; i < count; ++i)
-    out[i] = size == 2 ? Get16(table + 2 * i) : Get32(table + 4 * i);
+    out[i] = size == 2 ? ReadLe16(table + 2 * i) : ReadLe32(table + 4 * i);
   return true;
 }
 

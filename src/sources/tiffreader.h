@@ -7,6 +7,7 @@ namespace zu {
 
 inline constexpr int16_t kOutsideSubset = -4;  // ReadTiff: the file is not of the subset read
 
-int16_t ReadTiff(const char* path);  // > 0 the larger side; -1 open, -2 short, -3 memory, -4 format
+// > 0 the larger side; -1 open, -2 short, -3 memory, -4 format.
+[[nodiscard]] int16_t ReadTiff(const char* path);
 
 }  // namespace zu

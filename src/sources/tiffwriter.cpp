@@ -35,18 +35,18 @@ void tiff::FillHeader(uint8_t (&header)[kHeaderBytes], uint16_t width, uint16_t 
       {kBitsPerSample, kShort, bits}, {kPhotometric, kShort, 1},     {kStripOffsets, kLong, kHeaderBytes},
   };
   header[0] = header[1] = 'I';
-  Put16(header + 2, 42);
-  Put32(header + 4, 8);
-  Put16(header + 8, std::size(entries));
+  WriteLe16(header + 2, 42);
+  WriteLe32(header + 4, 8);
+  WriteLe16(header + 8, std::size(entries));
   uint8_t* place = header + 10;
   for (const HeaderEntry& entry : entries) {
-    Put16(place, entry.tag);
-    Put16(place + 2, entry.type);
-    Put32(place + 4, 1);
-    Put32(place + 8, entry.value);
+    WriteLe16(place, entry.tag);
+    WriteLe16(place + 2, entry.type);
+    WriteLe32(place + 4, 1);
+    WriteLe32(place + 8, entry.value);
     place += kEntryBytes;
   }
-  Put32(place, 0);  // no further directory
+  WriteLe32(place, 0);  // no further directory
 }
 
 namespace {

@@ -5,6 +5,6 @@
 
 namespace zu {
 
-int16_t WriteTiff(const char* name);  // 0; -1 create, -2 short write
+[[nodiscard]] int16_t WriteTiff(const char* name);  // 0; -1 create, -2 short write
 
 }  // namespace zu

@@ -43,7 +43,8 @@ int16_t AskChoice(const char* question, std::initializer_list<const char*> answe
   // A row of answers: the keys that would leave it (Up, Down, Insert, Delete) mean nothing here.
   do {
     result = Menu(static_cast<int16_t>(r.left + 6), top, static_cast<int16_t>(r.right - 6),
-                  static_cast<int16_t>(r.bottom - 6), items.data(), 0, 1);
+                  static_cast<int16_t>(r.bottom - 6), items.data(), kMenuRow,
+                  kMenuDrawAndRun);
   } while (result < -1);
 
   RestoreScreenRect(r, under);

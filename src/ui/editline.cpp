@@ -130,7 +130,7 @@ int16_t EditLine(int16_t x, int16_t y, int16_t* cursorWord, char* text, int16_t 
         }
         break;
       case kExtendedPrefix: {
-        const uint8_t scan = static_cast<uint8_t>(GetKey(0));
+        const uint8_t scan = static_cast<uint8_t>(GetKey(kTakeKey));
         switch (scan) {
           case kScanF1: ShowHelp(HelpContext); break;
           case kScanHome: target = 0; break;

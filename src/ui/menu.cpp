@@ -77,7 +77,7 @@ void PressAnimation(const MenuState& m, int i) {
   setcolor(ShadowColor);
   line(b.left + 2, b.top + 2, b.right - 1, b.top + 2);
   line(b.left + 2, b.top + 2, b.left + 2, b.bottom - 1);
-  if (PollMouse(0) == 0) delay(100);
+  if (PollMouse(kCompletedClick) == 0) delay(100);
   FaceBar(b.left + 1, b.top + 1, b.right - 1, b.bottom - 1);
   DrawText(m, i, HighlightColor);
   Bevel(b.left, b.top, b.right, b.bottom, LightColor, ShadowColor, 1);
@@ -87,8 +87,8 @@ void PressAnimation(const MenuState& m, int i) {
 // One poll of keyboard and mouse as a key code; 0 when nothing happened. Vertical motion wins
 // over horizontal, and motion over a key.
 uint8_t PollMenuInput() {
-  uint8_t c = static_cast<uint8_t>(PollMouse(1));
-  if (GetKey(1) != 0) c = static_cast<uint8_t>(GetKey(0));
+  uint8_t c = static_cast<uint8_t>(PollMouse(kHeldButtons));
+  if (GetKey(kPeekKey) != 0) c = static_cast<uint8_t>(GetKey(kTakeKey));
   if (const int dx = TakeMotion(MouseDX, kMickeysPerColumn)) c = dx > 0 ? kScanRight : kScanLeft;
   if (const int dy = TakeMotion(MouseDY, kMickeysPerRow)) c = dy > 0 ? kScanDown : kScanUp;
   return c;
@@ -108,18 +108,18 @@ int16_t Menu(int16_t x1, int16_t y1, int16_t x2, int16_t y2, MenuItem* items, in
   int16_t count = 0;
   while (items[count].text != nullptr) ++count;
   if (count == 0) return -1;
-  const MenuState m{x1, y1, x2, y2, items, count, vertical != 0};
+  const MenuState m{x1, y1, x2, y2, items, count, vertical != kMenuRow};
   MenuItem& end = items[count];
   // A highlight outside the list would draw and animate boxes that do not exist.
   int16_t highlight = end.index < 0 ? 0 : end.index >= count ? count - 1 : end.index;
 
   MouseDX = 0;
   MouseDY = 0;
-  if (mode == 0) {
+  if (mode == kMenuRun) {
     DrawItem(m, highlight, true);
   } else {
-    for (int i = 0; i < count; ++i) DrawItem(m, i, mode > 0 && i == highlight);
-    if (mode < 0) return mode;
+    for (int i = 0; i < count; ++i) DrawItem(m, i, mode >= kMenuDrawAndRun && i == highlight);
+    if (mode <= kMenuDrawOnly) return mode;
   }
 
   uint8_t c = 0;
@@ -163,7 +163,7 @@ int16_t Menu(int16_t x1, int16_t y1, int16_t x2, int16_t y2, MenuItem* items, in
     return static_cast<int16_t>(-leave);
   }
   if (c == kEscKey) {
-    PollMouse(0);
+    PollMouse(kCompletedClick);
     return -1;
   }
   PressAnimation(m, highlight);

@@ -12,6 +12,16 @@ struct MenuItem {
   int16_t index;
 };
 
+// The boxes side by side, or one below the other (any non-zero `vertical`).
+inline constexpr int16_t kMenuRow = 0;
+inline constexpr int16_t kMenuColumn = 1;
+// Menu's mode: run over boxes already on the screen (only the highlight is drawn), draw every
+// box and run (any positive mode), or draw every box unhighlighted and return the mode at once
+// (any negative mode).
+inline constexpr int16_t kMenuRun = 0;
+inline constexpr int16_t kMenuDrawAndRun = 1;
+inline constexpr int16_t kMenuDrawOnly = -1;
+// The chosen item; -1 for Esc or a right click, or minus the scan code of a key that leaves.
 int16_t Menu(int16_t x1, int16_t y1, int16_t x2, int16_t y2, MenuItem* items, int16_t vertical,
              int16_t mode);
 

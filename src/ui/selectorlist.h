@@ -21,7 +21,8 @@ struct EntryList {
   int16_t files;  // entries 0 … files − 1 are files, the rest directories
 };
 
-bool AllocEntryList(EntryList& list);  // false when the far heap has no room for the block
+// False when the far heap has no room for the block.
+[[nodiscard]] bool AllocEntryList(EntryList& list);
 void FreeEntryList(EntryList& list);
 // Lists the current directory: files whose CP866 name matches `pattern`, then subdirectories.
 // Hidden names (a leading ".") are left out.

@@ -34,7 +34,7 @@ class ClientTest : public NetcamTest {
  protected:
   void SetUp() override {
     NetcamTest::SetUp();
-    CameraMode = 1;
+    CameraMode = kNetCameraClient;
     StartNetCamera();
     std::memset(ImageFrame, kUntouched, kFrameBytes);
   }
@@ -90,13 +90,14 @@ TEST_F(ClientTest, ConnectionThatFailsIsReportedAndFetchesNothing) {
     if (c.station) station.emplace(Camera(frame, c.size, c.marker, c.extra));
     QueueKey("Enter");
     EXPECT_EQ(NetCapture(ImageFrame), 0) << c.what;
-    RunUntilMessageWaits([] { NetCapture(ImageFrame); }, 5000);
+    // The call never returns: it is stopped while its message waits.
+    RunUntilMessageWaits([] { (void)NetCapture(ImageFrame); }, 5000);
     EXPECT_TRUE(MessageOnScreen(c.message)) << c.what;
     if (station) {
       EXPECT_EQ(BlockRequests(*station), 0u) << c.what;
     }
     EXPECT_EQ(ImageFrame[0], kUntouched) << c.what;
-    EXPECT_EQ(CameraMode, 1) << c.what;
+    EXPECT_EQ(CameraMode, kNetCameraClient) << c.what;
     CloseClient();
   }
 }
@@ -122,10 +123,10 @@ TEST_F(ClientTest, MissingTransportIsReportedOnEveryCapture) {
     if (c.ipxOff) setenv("ZU_IPX", "off", 1);
     else unsetenv("ZU_IPX");
     PeerStation squatter("0.0.0.0", kClientPort);
-    CameraMode = 1;
+    CameraMode = kNetCameraClient;
     QueueKey("Enter");
     EXPECT_EQ(CaptureRoutine(ImageFrame), 0) << c.what;
-    EXPECT_EQ(CameraMode, 0) << c.what;
+    EXPECT_EQ(CameraMode, kNoNetCamera) << c.what;
     RunUntilMessageWaits([] { CaptureRoutine(ImageFrame); });
     EXPECT_TRUE(MessageOnScreen(c.message)) << c.what;
     EXPECT_EQ(CaptureRoutine, &NetCapture) << c.what;

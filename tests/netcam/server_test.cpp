@@ -23,13 +23,13 @@ class ServerTest : public NetcamTest {
     std::memcpy(ImageFrame, frame.data(), frame.size());
   }
   void TearDown() override {
-    if (CameraMode == 2) StopNetCamera();
+    if (CameraMode == kNetCameraServer) StopNetCamera();
     NetcamTest::TearDown();
   }
 
   // Started as the shell starts it; the notice is dismissed by a key.
   void StartServer() {
-    CameraMode = 2;
+    CameraMode = kNetCameraServer;
     QueueKey("Enter");
     StartNetCamera();
   }
@@ -44,7 +44,7 @@ class ServerTest : public NetcamTest {
 };
 
 TEST_F(ServerTest, StartIsAnnouncedAndAConnectionRequestLearnsTheFrameSize) {
-  CameraMode = 2;
+  CameraMode = kNetCameraServer;
   RunUntilMessageWaits(StartNetCamera);
   EXPECT_TRUE(MessageOnScreen("Сетевая камера активна"));
 
@@ -131,25 +131,25 @@ TEST_F(ServerTest, StoppedServerAnswersNothingAndStartsAgain) {
   EXPECT_FALSE(Ask(ConnectionRequest(), 200));
 
   StartServer();
-  EXPECT_EQ(CameraMode, 2);
+  EXPECT_EQ(CameraMode, kNetCameraServer);
   EXPECT_TRUE(Ask(ConnectionRequest()));
 }
 
 TEST_F(ServerTest, WithoutIpxTheStationGivesUpItsRole) {
   setenv("ZU_IPX", "off", 1);
-  CameraMode = 2;
+  CameraMode = kNetCameraServer;
   RunUntilMessageWaits(StartNetCamera);
   EXPECT_TRUE(MessageOnScreen("IPX не найден"));
-  EXPECT_EQ(CameraMode, 0);
+  EXPECT_EQ(CameraMode, kNoNetCamera);
 }
 
 TEST_F(ServerTest, TakenPortIsNoFreeSocket) {
   PeerStation squatter("0.0.0.0", kServerPort);
   ASSERT_TRUE(squatter.Bound());
-  CameraMode = 2;
+  CameraMode = kNetCameraServer;
   RunUntilMessageWaits(StartNetCamera);
   EXPECT_TRUE(MessageOnScreen("Нет свободного гнезда IPX"));
-  EXPECT_EQ(CameraMode, 0);
+  EXPECT_EQ(CameraMode, kNoNetCamera);
 }
 
 }  // namespace

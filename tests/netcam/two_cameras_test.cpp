@@ -36,7 +36,7 @@ TEST_F(TwoCamerasTest, ClientTakesTheFirstStationToAnswer) {
                                               [&network, k] { network.Enter(k + 1); });
     ASSERT_TRUE(StationComesUp(network.Address(k + 1))) << stations[k]->Errors();
   }
-  CameraMode = 1;
+  CameraMode = kNetCameraClient;
   StartNetCamera();
   // The other station is held until the first has answered; then it answers too, late.
   for (int first = 0; first < 2; ++first) {

@@ -105,7 +105,7 @@ TEST_F(ObjectBufferTest, ResetCommitsTheLastImageAndReturnsToTheGreyDisplay) {
   AcceptedCount = 3;
   ASSERT_TRUE(AllocBinaryPlane());
   FrameBinarized = 1;
-  SetLutMode(1);
+  SetLutMode(kOverlayForm);
   ResetObjectBuffer();
   EXPECT_EQ(CommittedCount, 1000);
   EXPECT_EQ(FoundCount, 0);

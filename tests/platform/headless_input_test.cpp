@@ -58,7 +58,7 @@ TEST_F(HeadlessInput, KeysInARowReachGetKeyOneByOne) {
   // The menus' loop: peek, take when something is there, act on a scan code one pass later.
   std::vector<int> got;
   while (got.size() < 7)
-    if (GetKey(1) != 0) got.push_back(GetKey(0));
+    if (GetKey(kPeekKey) != 0) got.push_back(GetKey(kTakeKey));
   EXPECT_EQ(got, (std::vector<int>{0, 80, 0, 80, 13, 0, 72}));
 }
 

@@ -75,8 +75,8 @@ TEST_F(InputTest, APressAndAReleaseBetweenTwoPollsAreOneClick) {
   ResetMouse();
   PushButton(SDL_BUTTON_LEFT, true);
   PushButton(SDL_BUTTON_LEFT, false);
-  EXPECT_EQ(PollMouse(0), kLeftButton);
-  EXPECT_EQ(PollMouse(0), 0) << "one click, not two";
+  EXPECT_EQ(PollMouse(kCompletedClick), kLeftButton);
+  EXPECT_EQ(PollMouse(kCompletedClick), 0) << "one click, not two";
 
   PushButton(SDL_BUTTON_RIGHT, true);
   PushButton(SDL_BUTTON_RIGHT, false);

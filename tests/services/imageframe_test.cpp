@@ -101,7 +101,7 @@ TEST_F(ImageDisplay, TheOverlayColoursTheMarksAndModeZeroBringsTheGreyBack) {
   ShowImage(0, 0, 511, 511);
   std::vector<uint8_t> grey = CopyRect(0, 0, 479, 479);
   ASSERT_NE(BgrLvl, 0);  // objects are black by default
-  SetLutMode(1);
+  SetLutMode(kOverlayForm);
   struct Case {
     int level, index;
   } black[] = {{255, 0}, {254, 1}, {253, 5}, {252, 9}, {251, 11}, {250, 13}, {249, 7}, {0, 7}};
@@ -110,14 +110,14 @@ TEST_F(ImageDisplay, TheOverlayColoursTheMarksAndModeZeroBringsTheGreyBack) {
   EXPECT_EQ(Pixel(479, 0), 0);                    // frame column 510: 255, black
   EXPECT_EQ(Pixel(250 * 480 / 512 + 1, 0), 13);   // a column showing 250: red
   EXPECT_EQ(CountColor(0, 0, 232, 479, 7), 233 * 480);  // columns below 249: panel colour
-  SetLutMode(0);
+  SetLutMode(kGreyForm);
   ShowImage(0, 0, 511, 511);
   EXPECT_EQ(CopyRect(0, 0, 479, 479), grey);
 }
 
 TEST_F(ImageDisplay, WhiteObjectsSwapBlackAndPanelColour) {
   BgrLvl = 0;
-  SetLutMode(1);
+  SetLutMode(kOverlayForm);
   EXPECT_EQ(GreyLut[255], 7);
   EXPECT_EQ(GreyLut[249], 0);
   EXPECT_EQ(GreyLut[0], 0);
@@ -126,12 +126,12 @@ TEST_F(ImageDisplay, WhiteObjectsSwapBlackAndPanelColour) {
 
 TEST_F(ImageDisplay, ModeOneTwiceKeepsTheFirstCopy) {
   GreyLut[10] = 4;  // a preview written into the table, as binarization does
-  SetLutMode(1);
-  SetLutMode(1);  // the overlay is in force: nothing is saved over the copy
-  SetLutMode(0);
+  SetLutMode(kOverlayForm);
+  SetLutMode(kOverlayForm);  // the overlay is in force: nothing is saved over the copy
+  SetLutMode(kGreyForm);
   EXPECT_EQ(GreyLut[10], 4);
   EXPECT_EQ(GreyLut[11], 64 + 11 / 4);
-  SetLutMode(0);  // already grey: nothing changes
+  SetLutMode(kGreyForm);  // already grey: nothing changes
   EXPECT_EQ(GreyLut[10], 4);
 }
 
@@ -143,7 +143,7 @@ TEST_F(ImageDisplay, ModeMinusOneSetsThePaletteAgainAndOtherModesDoNothing) {
   SetLutMode(-2);
   EXPECT_EQ(CurrentPalette()[7].red, 1);
   EXPECT_EQ(std::memcmp(before, GreyLut, sizeof before), 0);
-  SetLutMode(-1);
+  SetLutMode(kPaletteAgain);
   EXPECT_EQ(CurrentPalette()[7].red, 24);
   EXPECT_EQ(std::memcmp(before, GreyLut, sizeof before), 0);
 }
@@ -160,10 +160,10 @@ TEST(ImageFrameSetUp, TheFirstLutCallBuildsTheGreyFormWhateverItsArgument) {
   headless::Install();
   std::string reason;
   ASSERT_TRUE(EnterGraphicsMode(reason));
-  SetLutMode(1);
+  SetLutMode(kOverlayForm);
   EXPECT_EQ(GreyLut[255], 64 + 63);
   EXPECT_EQ(CurrentPalette()[7].green, 36);
-  SetLutMode(1);  // the overlay comes with the second call
+  SetLutMode(kOverlayForm);  // the overlay comes with the second call
   EXPECT_EQ(GreyLut[255], 0);
 }
 

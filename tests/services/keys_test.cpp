@@ -21,9 +21,9 @@ using namespace std::string_literals;
 
 // The polling form every dialog uses: peek until a key is there, then take it.
 int16_t TakeKey() {
-  while (GetKey(1) == 0) {
+  while (GetKey(kPeekKey) == 0) {
   }
-  return GetKey(0);
+  return GetKey(kTakeKey);
 }
 
 std::vector<int16_t> TakeKeys(int count) {
@@ -48,12 +48,12 @@ TEST_F(ScreenTest, ExtendedKeysArriveInTwoCallsAndPeekLeavesThemPending) {
   QueueKey("Up");
   QueueText("a");
   int16_t peeked = 0;
-  while ((peeked = GetKey(1)) == 0) {
+  while ((peeked = GetKey(kPeekKey)) == 0) {
   }
   EXPECT_EQ(peeked, -1);
-  EXPECT_EQ(GetKey(0), 0);
-  EXPECT_EQ(GetKey(1), 72);  // the scan code comes without waiting
-  EXPECT_EQ(GetKey(0), 72);
+  EXPECT_EQ(GetKey(kTakeKey), 0);
+  EXPECT_EQ(GetKey(kPeekKey), 72);  // the scan code comes without waiting
+  EXPECT_EQ(GetKey(kTakeKey), 72);
   EXPECT_EQ(TakeKey(), 'a');
 }
 
@@ -63,7 +63,7 @@ TEST_F(ScreenTest, OnlyTheLastKeyTypedAheadCounts) {
   PushKeyByte(0);
   PushKeyByte(80);
   PushKeyByte('y');
-  EXPECT_EQ(GetKey(0), 'y');
+  EXPECT_EQ(GetKey(kTakeKey), 'y');
 }
 
 TEST_F(ScreenTest, RecordingWritesTheKeysAsTheConsoleDeliveredThem) {
@@ -142,7 +142,7 @@ TEST_F(ScreenTest, AWaitingGetKeySwallowsTheArmingKey) {
   PushKeyByte(99);
   QueueWait(10);
   QueueText("q");
-  EXPECT_EQ(GetKey(0), 'q');
+  EXPECT_EQ(GetKey(kTakeKey), 'q');
   EXPECT_EQ(MacroPos, 1);
   EXPECT_EQ(MacroBuffer[0], 'q');
 }
@@ -266,8 +266,8 @@ TEST_F(ScreenTest, WithoutAMouseNothingIsReported) {
   QueueClick("left");
   QueueWait(10);
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(PollMouse(1), 0);
-    EXPECT_EQ(PollMouse(0), 0);
+    EXPECT_EQ(PollMouse(kHeldButtons), 0);
+    EXPECT_EQ(PollMouse(kCompletedClick), 0);
   }
   EXPECT_EQ(MouseDX, 0);
   EXPECT_EQ(MouseDY, 0);
@@ -283,8 +283,8 @@ TEST_F(ScreenTest, MouseSumsMotionAndReportsCompletedClicks) {
   QueueWait(5);
   QueueClick("both");
   uint16_t click = 0;
-  while (InputPending() && click == 0) click = PollMouse(0);
-  if (click == 0) click = PollMouse(0);
+  while (InputPending() && click == 0) click = PollMouse(kCompletedClick);
+  if (click == 0) click = PollMouse(kCompletedClick);
   EXPECT_EQ(click, 3);
   EXPECT_EQ(MouseDX, 35);
   EXPECT_EQ(MouseDY, -5);

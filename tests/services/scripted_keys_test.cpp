@@ -14,8 +14,8 @@ using namespace test;
 std::vector<int16_t> PeekTwiceAndTake(int count) {
   std::vector<int16_t> keys;
   while (static_cast<int>(keys.size()) < count) {
-    if (GetKey(1) != 0) keys.push_back(GetKey(0));
-    GetKey(1);
+    if (GetKey(kPeekKey) != 0) keys.push_back(GetKey(kTakeKey));
+    GetKey(kPeekKey);
   }
   return keys;
 }

@@ -40,7 +40,7 @@ class WorkWindowTest : public test::ScreenTest {
 
 TEST_F(WorkWindowTest, FirstCandidateIsHalfTheFrameCentred) {
   std::vector<uint8_t> before = test::CopyRect(0, 0, 479, 479);
-  EXPECT_THROW(SelectWorkWindow(1), InputExhausted);  // stopped while it waits for input
+  EXPECT_THROW(SelectWorkWindow(kChooseWindow), InputExhausted);  // stopped while it waits for input
 
   // Frame (127,127)-(382,382) is screen (119,119)-(358,358), drawn in exclusive-or.
   int framed = 0;
@@ -61,7 +61,7 @@ TEST_F(WorkWindowTest, FirstCandidateIsHalfTheFrameCentred) {
 
 TEST_F(WorkWindowTest, AcceptZoomsIntoTheCandidate) {
   test::QueueKey("Enter");
-  EXPECT_EQ(SelectWorkWindow(1), 1);
+  EXPECT_EQ(SelectWorkWindow(kChooseWindow), 1);
   EXPECT_EQ(Of(WorkWindow), kFirstCandidate);
   EXPECT_EQ(WindowStack.depth, 1);
   EXPECT_EQ(Of(WindowStack.windows[0]), kWhole);
@@ -98,7 +98,7 @@ void Queue(const std::string& line) {
 TEST_P(SteeringTest, GivesTheWindow) {
   for (const std::string& line : GetParam().input) Queue(line);
   test::QueueKey("Enter");
-  SelectWorkWindow(1);
+  SelectWorkWindow(kChooseWindow);
   EXPECT_EQ(Of(WorkWindow), GetParam().expected);
 }
 
@@ -142,7 +142,7 @@ TEST_F(WorkWindowTest, TooSmallIsRefusedAndEscChangesNothing) {
   std::vector<uint8_t> before = test::CopyRect(0, 0, 639, 479);
   for (int i = 0; i < 200; ++i) test::QueueText("-");
   test::QueueKeys({"Enter", "Ins", "Esc"});
-  EXPECT_EQ(SelectWorkWindow(1), 1);
+  EXPECT_EQ(SelectWorkWindow(kChooseWindow), 1);
   EXPECT_EQ(Of(WorkWindow), kWhole);
   EXPECT_EQ(WindowStack.depth, 0);
   EXPECT_FALSE(test::InputPending());
@@ -153,14 +153,14 @@ TEST_F(WorkWindowTest, TooSmallIsRefusedAndEscChangesNothing) {
 
 TEST_F(WorkWindowTest, RightClickCancelsLikeEsc) {
   test::QueueClick("right");
-  SelectWorkWindow(1);
+  SelectWorkWindow(kChooseWindow);
   EXPECT_EQ(Of(WorkWindow), kWhole);
   EXPECT_EQ(WindowStack.depth, 0);
 }
 
 TEST_F(WorkWindowTest, InsertZoomsInAndGoesOnInside) {
   test::QueueKeys({"Ins", "Enter"});
-  SelectWorkWindow(1);
+  SelectWorkWindow(kChooseWindow);
   // Inside (127..382): s = 127, centred at 127 + 63.
   EXPECT_EQ(Of(WorkWindow), Square(190, 190, 127));
   EXPECT_EQ(WindowStack.depth, 2);
@@ -171,7 +171,7 @@ TEST_F(WorkWindowTest, SixWindowsDeepEnterIsIgnoredUntilBackspace) {
   for (int i = 0; i < 6; ++i) ASSERT_EQ(PushWindow(), 1);
   EXPECT_EQ(PushWindow(), 0);
   test::QueueKeys({"Enter", "Ins", "Backspace"});
-  SelectWorkWindow(1);
+  SelectWorkWindow(kChooseWindow);
   EXPECT_FALSE(test::InputPending());
   EXPECT_EQ(Of(WorkWindow), kWhole);
   EXPECT_EQ(WindowStack.depth, 0);
@@ -179,12 +179,12 @@ TEST_F(WorkWindowTest, SixWindowsDeepEnterIsIgnoredUntilBackspace) {
 
 TEST_F(WorkWindowTest, BackspaceReturnsToTheWholeFrame) {
   test::QueueKeys({"Enter"});
-  SelectWorkWindow(1);
+  SelectWorkWindow(kChooseWindow);
   test::QueueKeys({"Enter"});
-  SelectWorkWindow(1);
+  SelectWorkWindow(kChooseWindow);
   ASSERT_EQ(WindowStack.depth, 2);
   test::QueueKey("Backspace");
-  SelectWorkWindow(1);
+  SelectWorkWindow(kChooseWindow);
   EXPECT_EQ(Of(WorkWindow), kWhole);
   EXPECT_EQ(WindowStack.depth, 0);
   EXPECT_EQ(Pixel(479, 479), Shown(510, 510));
@@ -196,10 +196,10 @@ class StepOutTest : public WorkWindowTest, public testing::WithParamInterface<st
 
 TEST_P(StepOutTest, ReturnsToThePreviousWindow) {
   test::QueueKey("Enter");
-  SelectWorkWindow(1);
+  SelectWorkWindow(kChooseWindow);
   ASSERT_EQ(Of(WorkWindow), kFirstCandidate);
   Queue(GetParam());
-  EXPECT_THROW(SelectWorkWindow(1), InputExhausted);
+  EXPECT_THROW(SelectWorkWindow(kChooseWindow), InputExhausted);
   EXPECT_EQ(Of(WorkWindow), kWhole);
   EXPECT_EQ(WindowStack.depth, 0);
   EXPECT_TRUE(Framed(119, 200) && Framed(358, 200));
@@ -212,25 +212,25 @@ INSTANTIATE_TEST_SUITE_P(Inputs, StepOutTest, testing::Values("key Del", "click 
                          });
 
 TEST_F(WorkWindowTest, StepOutAtTheOutermostLevelDoesNothing) {
-  EXPECT_EQ(SelectWorkWindow(-1), 0);
+  EXPECT_EQ(SelectWorkWindow(kStepOutOfWindow), 0);
   test::QueueKeys({"Del", "Right", "Enter"});
-  SelectWorkWindow(1);
+  SelectWorkWindow(kChooseWindow);
   EXPECT_EQ(Of(WorkWindow), Square(128, 127, 255));
   EXPECT_EQ(WindowStack.depth, 1);
 }
 
 TEST_F(WorkWindowTest, ModeZeroEmptiesTheStack) {
-  PushWindow();
-  PushWindow();
-  EXPECT_EQ(SelectWorkWindow(0), 1);
+  ASSERT_EQ(PushWindow(), 1);
+  ASSERT_EQ(PushWindow(), 1);
+  EXPECT_EQ(SelectWorkWindow(kEmptyWindowStack), 1);
   EXPECT_EQ(WindowStack.depth, 0);
 }
 
 TEST_F(WorkWindowTest, WindowUnderSevenPixelsCannotBeSelected) {
   WorkWindow = Rect{10, 10, 15, 200};
-  EXPECT_EQ(SelectWorkWindow(1), 0);
+  EXPECT_EQ(SelectWorkWindow(kChooseWindow), 0);
   WorkWindow = Rect{10, 10, 200, 15};
-  EXPECT_EQ(SelectWorkWindow(1), 0);
+  EXPECT_EQ(SelectWorkWindow(kChooseWindow), 0);
 }
 
 // A window wider than high (a small image just loaded) keeps the candidate in its rows.
@@ -238,7 +238,7 @@ TEST_F(WorkWindowTest, CandidateStaysInsideAWideWindow) {
   WorkWindow = Rect{0, 0, 95, 31};
   for (int i = 0; i < 20; ++i) test::QueueText("+");
   test::QueueKey("Enter");
-  SelectWorkWindow(1);
+  SelectWorkWindow(kChooseWindow);
   EXPECT_EQ(Of(WorkWindow), Square(3, 0, 30));
 }
 
@@ -247,7 +247,7 @@ TEST_F(WorkWindowTest, F1ShowsTopic33) {
   LoadHelpIndex("zu.hlp");
   test::LeaveTheNextDialogOnScreen(2);  // the help text, then the copy of the screen
   test::QueueKeys({"F1", "Esc", "Esc"});
-  SelectWorkWindow(1);
+  SelectWorkWindow(kChooseWindow);
   EXPECT_FALSE(test::InputPending());
   // Five characters and the break: the panel spans 287 … 351, the text starts at 299.
   EXPECT_EQ(test::TextAt(299, 235, 5, LightColor), "Рамка");

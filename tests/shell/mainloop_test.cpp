@@ -110,8 +110,8 @@ TEST_F(MainLoopTest, WindowChoiceZoomsAndRedraws) {
 // and the window history are given up, and the status panel shows the window again.
 TEST_F(MainLoopTest, LoadLeftWithoutAFileStillResetsForANewImage) {
   ASSERT_TRUE(AllocBinaryPlane());
-  PushWindow();
-  PushWindow();
+  ASSERT_EQ(PushWindow(), 1);
+  ASSERT_EQ(PushWindow(), 1);
   test::QueueKeys({"Enter", "Esc"});
   RunUntilWaiting();
   EXPECT_FALSE(test::InputPending());
@@ -127,7 +127,7 @@ TEST_F(MainLoopTest, CameraShotIsShownWhenTheMenuWaits) {
   ASSERT_EQ(ProbeCamera(), 1);
   ASSERT_TRUE(AllocBinaryPlane());
   CameraLive = 0;
-  LiveViewMode = 7;
+  LiveViewMode = kZoomView;
   test::QueueKeys({"Down", "Down", "Enter"});
   RunUntilWaiting();
   EXPECT_EQ(BinaryPlane, nullptr);

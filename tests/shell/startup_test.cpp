@@ -118,7 +118,7 @@ TEST_F(ProgramTest, SessionFromStartToExitScreen) {
   EXPECT_EQ(MinObj, 17);
   EXPECT_EQ(BorderMax, 5);
   EXPECT_GE(HelpOffsets[0], 0);  // the installed help file
-  EXPECT_EQ(CameraMode, 1);
+  EXPECT_EQ(CameraMode, kNetCameraClient);
   // The screen as it was left: the status panel and the main menu.
   EXPECT_EQ(test::TextAt(488, 8, 5, TextColor), "Left:");
   EXPECT_EQ(test::TextAt(606, 24, 3, TextColor), "512");

@@ -78,9 +78,9 @@ TEST_F(SwitchTest, PathOfAFileIsNotASwitch) {
   test::WriteFile("picture.tif", "");
   std::string path = (std::filesystem::current_path() / "picture.tif").string();
   EXPECT_EQ(Read({path}), 2);
-  EXPECT_EQ(CameraMode, 1);
+  EXPECT_EQ(CameraMode, kNetCameraClient);
   EXPECT_EQ(Read({path, "/NNC"}), 2);
-  EXPECT_EQ(CameraMode, 0);
+  EXPECT_EQ(CameraMode, kNoNetCamera);
   EXPECT_EQ(CameraLive, 0);
 }
 
@@ -92,7 +92,7 @@ TEST_F(ServerSwitchTest, WithoutACameraSaysSoAndStaysServer) {
   EXPECT_EQ(Read({"/NSC"}), 1);
   EXPECT_FALSE(test::InputPending());
   EXPECT_EQ(test::MessageShown("Камера не найдена"), "Камера не найдена");
-  EXPECT_EQ(CameraMode, 2);
+  EXPECT_EQ(CameraMode, kNetCameraServer);
   EXPECT_EQ(CameraLive, 0);
 }
 
@@ -110,7 +110,7 @@ TEST_F(CameraQuestionTest, AskedOnceAndAnsweredYes) {
   test::LeaveTheNextDialogOnScreen(1);
   test::QueueKey("Enter");
   Read({});
-  EXPECT_EQ(CameraMode, 2);
+  EXPECT_EQ(CameraMode, kNetCameraServer);
   EXPECT_FALSE(test::InputPending());
   EXPECT_EQ(test::TextAt(215, 251, 21, TextColor), "Сетевая камера здесь?");
 }
@@ -118,12 +118,12 @@ TEST_F(CameraQuestionTest, AskedOnceAndAnsweredYes) {
 TEST_F(CameraQuestionTest, NoAndEscMeanNoNetworkRole) {
   test::QueueKeys({"Right", "Enter"});
   Read({});
-  EXPECT_EQ(CameraMode, 0);
+  EXPECT_EQ(CameraMode, kNoNetCamera);
   EXPECT_FALSE(test::InputPending());
 
   test::QueueKey("Esc");
   Read({"/RGBC"});
-  EXPECT_EQ(CameraMode, 0);
+  EXPECT_EQ(CameraMode, kNoNetCamera);
   EXPECT_EQ(NetWholeSession, 0);
   EXPECT_EQ(RgbGrabber, 1);
 }
@@ -132,7 +132,7 @@ TEST_F(CameraQuestionTest, NoAndEscMeanNoNetworkRole) {
 TEST_F(ServerSwitchTest, TheRgbGrabberCountsAsASource) {
   test::QueueKey("Enter");
   Read({"/RGB"});
-  EXPECT_EQ(CameraMode, 2);
+  EXPECT_EQ(CameraMode, kNetCameraServer);
   EXPECT_EQ(CaptureRoutine, GrabRgbFrame);
 }
 

@@ -141,7 +141,7 @@ TEST_F(CameraTest, PlainViewShowsEveryFrameAndTheLastStays) {
 TEST_F(CameraTest, ZoomViewShowsThePictureEveryEighthFrameAndTheInsetEveryFrame) {
   test::UseGreyCamera(Steps(20));
   Probe();
-  LiveViewMode = 7;
+  LiveViewMode = kZoomView;
   EndAt(20);
   CameraCommand();
   ASSERT_EQ(Calls(), 20);
@@ -163,7 +163,7 @@ TEST_F(CameraTest, ZoomInsetPlace) {
     return x == 125 || y == 125 ? 100 : 200;
   }));
   Probe();
-  LiveViewMode = 7;
+  LiveViewMode = kZoomView;
   CameraLive = 0;
   CameraCommand();
   EXPECT_EQ(test::Pixel(120, 119), GreyLut[100]);

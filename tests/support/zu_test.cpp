@@ -56,7 +56,7 @@ void PlatformTest::SetUp() {
   std::string error;
   ASSERT_TRUE(LoadFont(DefaultFontPath(), error)) << error;
   ASSERT_TRUE(EnterGraphicsMode(error)) << error;
-  SetLutMode(0);
+  SetLutMode(kGreyForm);
   ASSERT_EQ(AllocImageFrame(), 1);
 }
 

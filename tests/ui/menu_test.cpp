@@ -34,18 +34,18 @@ std::vector<MenuItem> Items(int count, int16_t highlight = 0) {
 }
 
 int16_t MainMenuAt(std::vector<MenuItem>& items, int16_t mode) {
-  return Menu(MenuRect.left, MenuRect.top, MenuRect.right, MenuRect.bottom, items.data(), 1,
-              mode);
+  return Menu(MenuRect.left, MenuRect.top, MenuRect.right, MenuRect.bottom, items.data(),
+              kMenuColumn, mode);
 }
 
 // A row of boxes across the top of the screen.
-int16_t RowMenu(std::vector<MenuItem>& items, int16_t mode = 1) {
-  return Menu(10, 10, 409, 40, items.data(), 0, mode);
+int16_t RowMenu(std::vector<MenuItem>& items, int16_t mode = kMenuDrawAndRun) {
+  return Menu(10, 10, 409, 40, items.data(), kMenuRow, mode);
 }
 
 // A column of boxes at the left of the screen.
-int16_t ColumnMenu(std::vector<MenuItem>& items, int16_t mode = 1) {
-  return Menu(10, 10, 150, 210, items.data(), 1, mode);
+int16_t ColumnMenu(std::vector<MenuItem>& items, int16_t mode = kMenuDrawAndRun) {
+  return Menu(10, 10, 150, 210, items.data(), kMenuColumn, mode);
 }
 
 void WithMouse() {
@@ -76,7 +76,7 @@ TEST_F(ScreenTest, MainMenuBoxesAndTexts) {
 TEST_F(ScreenTest, TextWiderThanItsBoxIsCentredRoundingDown) {
   Fill(0, 0, 200, 100, kBackground);
   MenuItem items[] = {{"\xDB\xDB\xDB\xDB", 0}, {nullptr, 0}};  // four full blocks, 32 pixels
-  Menu(100, 0, 119, 20, items, 0, -1);
+  Menu(100, 0, 119, 20, items, kMenuRow, kMenuDrawOnly);
   // (19 − 32) / 2 rounds down to −7: the blocks start at column 94.
   EXPECT_EQ(Pixel(94, 10), TextColor);
   EXPECT_EQ(Pixel(93, 10), kBackground);
@@ -86,10 +86,10 @@ TEST_F(ScreenTest, TextWiderThanItsBoxIsCentredRoundingDown) {
 
 TEST_F(ScreenTest, HighlightIsDrawnOnlyWhenTheModeIsNotNegative) {
   auto items = MainMenu(2);
-  MainMenuAt(items, -1);
+  MainMenuAt(items, kMenuDrawOnly);
   EXPECT_EQ(TextAt(537, 306, 6, TextColor), "Камера");
   QueueKey("Esc");
-  EXPECT_EQ(MainMenuAt(items, 1), -1);
+  EXPECT_EQ(MainMenuAt(items, kMenuDrawAndRun), -1);
   EXPECT_EQ(TextAt(537, 306, 6, HighlightColor), "Камера");
   EXPECT_EQ(TextAt(525, 249, 9, TextColor), "Загрузить");
 }
@@ -98,7 +98,7 @@ TEST_F(ScreenTest, ModeZeroRedrawsOnlyTheRememberedItem) {
   Fill(MenuPanel.left, MenuPanel.top, MenuPanel.right, MenuPanel.bottom, kBackground);
   auto items = MainMenu(5);
   QueueKey("Esc");
-  EXPECT_EQ(MainMenuAt(items, 0), -1);
+  EXPECT_EQ(MainMenuAt(items, kMenuRun), -1);
   EXPECT_EQ(Pixel(560, 382), 0);
   EXPECT_EQ(TextAt(529, 392, 8, HighlightColor), "Контраст");
   EXPECT_EQ(CountColor(MenuPanel.left, MenuPanel.top, MenuPanel.right, 381, kBackground),
@@ -257,7 +257,7 @@ TEST_F(ScreenTest, HelpKeyAndMiddleButtonShowTheTopicOfTheHighlightedItem) {
 
 TEST_F(ScreenTest, EmptyListReturnsAtOnce) {
   MenuItem items[] = {{nullptr, 0}};
-  EXPECT_EQ(Menu(10, 10, 100, 100, items, 1, 1), -1);
+  EXPECT_EQ(Menu(10, 10, 100, 100, items, kMenuColumn, kMenuDrawAndRun), -1);
 }
 
 }  // namespace

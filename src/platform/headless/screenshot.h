@@ -6,6 +6,6 @@
 namespace zu::headless {
 
 // Writes the file whole or not at all; on failure `error` says why.
-bool WriteScreenPng(const std::string& path, std::string& error);
+[[nodiscard]] bool WriteScreenPng(const std::string& path, std::string& error);
 
 }  // namespace zu::headless

@@ -47,7 +47,7 @@ int ButtonBits(std::string_view name);
 // false and `error` says what is wrong with the line, quoting at most a short part of it.
 bool ParseScriptLine(std::string_view line, std::vector<ScriptLine>& lines, std::string& error);
 // A whole script file; an error names the file and the line.
-bool ReadScript(const std::string& path, Script& script, std::string& error);
+[[nodiscard]] bool ReadScript(const std::string& path, Script& script, std::string& error);
 
 // How many events a line gives, and the one at `index` (below that count).
 size_t EventCount(const ScriptLine& line);

@@ -20,7 +20,7 @@ int FittingScale(int usableWidth, int usableHeight);
 
 // The window at `scale` times the screen (0: the scale that fits the display); false with SDL's
 // reason when it cannot be opened.
-bool OpenWindow(int scale, std::string& reason);
+[[nodiscard]] bool OpenWindow(int scale, std::string& reason);
 // The window's title, e.g. "zu: camera station".
 void SetWindowTitle(const char* title);
 void CloseWindow();

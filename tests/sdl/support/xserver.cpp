@@ -12,6 +12,7 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/byteorder.h"
 #include "zu_test.h"
 
 extern char** environ;
@@ -34,10 +35,6 @@ bool ReadDisplayNumber(int fd, int ms, std::string& number) {
   return false;
 }
 
-uint32_t BigEndian32(const unsigned char* p) {
-  return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
-}
-
 int LowestBit(uint32_t mask) {
   int shift = 0;
   while (mask != 0 && (mask & 1) == 0) {
@@ -52,7 +49,7 @@ int LowestBit(uint32_t mask) {
 bool ParseXwd(const std::string& data, RgbPicture& picture, std::string& why) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
   if (data.size() < 100) return why = "the window dump is too short", false;
-  auto field = [&](int i) { return BigEndian32(bytes + 4 * i); };
+  auto field = [&](int i) { return ReadBe32(bytes + 4 * i); };
   uint32_t headerSize = field(0), format = field(2), width = field(4), height = field(5);
   uint32_t byteOrder = field(7), bitsPerPixel = field(11), bytesPerLine = field(12);
   uint32_t masks[3] = {field(14), field(15), field(16)}, colours = field(19);
@@ -69,9 +66,7 @@ bool ParseXwd(const std::string& data, RgbPicture& picture, std::string& why) {
   for (uint32_t y = 0; y < height; ++y) {
     for (uint32_t x = 0; x < width; ++x) {
       const unsigned char* p = bytes + offset + size_t{y} * bytesPerLine + 4 * x;
-      uint32_t v = byteOrder == 0 ? uint32_t{p[0]} | uint32_t{p[1]} << 8 |
-                                        uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24
-                                  : BigEndian32(p);
+      uint32_t v = byteOrder == 0 ? ReadLe32(p) : ReadBe32(p);
       uint32_t rgb = 0;
       for (uint32_t mask : masks) rgb = rgb << 8 | ((v & mask) >> LowestBit(mask));
       picture.rgb[size_t{y} * width + x] = rgb;
