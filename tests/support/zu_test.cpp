@@ -1,3 +1,4 @@
+// The headless fixture, input queued in the script's words, and readers of screen and files.
 #include "zu_test.h"
 
 #include <sched.h>
