@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -23,6 +22,7 @@
 #include "services/imageframe.h"
 #include "services/layout.h"
 #include "sources/netcamera.h"
+#include "temporary_folder.h"
 #include "zu_process.h"
 
 namespace {
@@ -91,10 +91,8 @@ int main(int argc, char** argv) {
   zu::test::EnterPrivateNetwork();
   setenv("ZU_IPX_BROADCAST", "127.255.255.255", 1);
   setenv("ZU_CAMERA", "", 1);
-  const std::filesystem::path home = std::filesystem::temp_directory_path() /
-                                     ("zu-netcam-bench-" + std::to_string(getpid()));
-  std::filesystem::create_directories(home);
-  std::filesystem::current_path(home);
+  zu::test::TemporaryFolder home("netcam-bench");
+  home.Enter();
   int status = 1;
   {
     zu::test::SharedFrame served;
@@ -114,7 +112,5 @@ int main(int argc, char** argv) {
     kill(echo, SIGTERM);
     zu::test::WaitForExit(echo, 5000);
   }
-  std::filesystem::current_path("/");
-  std::filesystem::remove_all(home);
   return status;
 }

@@ -1,12 +1,9 @@
 // The search of the objects command (scan, trace, fill, measure, without its dialogs) on two
 // binary frames, each beside OpenCV's connected components with statistics on the same image.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <opencv2/imgproc.hpp>
 #include <vector>
 
@@ -18,6 +15,7 @@
 #include "services/imageframe.h"
 #include "services/settings.h"
 #include "services/workwindow.h"
+#include "temporary_folder.h"
 
 namespace {
 
@@ -112,11 +110,10 @@ BENCHMARK(BM_OpenCvWholeWindow)->Unit(benchmark::kMicrosecond);
 // The fill of the whole window is deeper than the 64 KB stack and passes through "zu.swp":
 // run in a directory of our own.
 int main(int argc, char** argv) {
-  std::string directory = (std::filesystem::temp_directory_path() / "zu-bench-XXXXXX").string();
-  if (!mkdtemp(directory.data()) || chdir(directory.c_str()) != 0) return 1;
+  zu::test::TemporaryFolder folder("bench");
+  folder.Enter();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (chdir("/") == 0) std::filesystem::remove_all(directory);
   return 0;
 }

@@ -16,6 +16,7 @@
 #include "services/workwindow.h"
 #include "sources/tiffreader.h"
 #include "sources/tiffwriter.h"
+#include "temporary_folder.h"
 #include "ui/progressdial.h"
 
 namespace zu {
@@ -32,9 +33,10 @@ const std::string& BenchFile() {
     WorkWindow = kWholeFrame;
     TIFFSetWarningHandler(nullptr);  // our file has no StripByteCounts; libtiff works them out
     // In memory where the machine has it: the programs are measured, not the disk.
-    const std::filesystem::path dir =
-        std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-    const std::string file = (dir / "zu-bench.tif").string();
+    namespace fs = std::filesystem;
+    static const test::TemporaryFolder folder(
+        "bench", fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path());
+    const std::string file = (folder / "bench.tif").string();
     if (WriteTiff(file.c_str()) != 0) std::abort();
     return file;
   }();

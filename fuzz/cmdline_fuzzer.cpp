@@ -20,11 +20,9 @@ uint8_t* ownFrame = nullptr;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  zu::fuzz::BootPlatform(argc, argv);
-  ownFrame = zu::ImageFrame;
-  zu::fuzz::WriteFileHere("pic.tif", "II*");
-  return 0;
+void zu::fuzz::PrepareTarget() {
+  ownFrame = ImageFrame;
+  WriteFileHere("pic.tif", "II*");
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -9,8 +9,10 @@ if(ZU_FUZZ)
   # Coverage feedback from the code under test, not only from the targets themselves.
   target_compile_options(zu_core PRIVATE -fsanitize=fuzzer-no-link)
   target_compile_options(zu_headless PRIVATE -fsanitize=fuzzer-no-link)
-  add_library(zu_fuzz_platform STATIC fuzz/fuzz_platform.cpp)
-  target_include_directories(zu_fuzz_platform PUBLIC fuzz)
+  # Objects, not an archive: libFuzzer asks for the shared initialization only weakly, so a
+  # target that calls nothing else of it would link without it from an archive.
+  add_library(zu_fuzz_platform OBJECT fuzz/fuzz_platform.cpp tests/support/temporary_folder.cpp)
+  target_include_directories(zu_fuzz_platform PUBLIC fuzz PRIVATE tests/support)
   target_link_libraries(zu_fuzz_platform PUBLIC zu_headless)
   foreach(input tiff help settings macro script swapfile cmdline)
     add_executable(${input}_fuzzer fuzz/${input}_fuzzer.cpp)

@@ -1,6 +1,5 @@
+// The set-up every fuzz target of the program's inputs shares, libFuzzer's initialization among it.
 #include "fuzz_platform.h"
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include "platform/keyboard.h"
 #include "services/imageframe.h"
 #include "services/layout.h"
+#include "temporary_folder.h"
 
 namespace zu::fuzz {
 
@@ -59,7 +59,6 @@ class FuzzUser final : public Backend {
 };
 
 FuzzUser user;
-std::string directory;
 
 // A corpus directory, or a path given as -artifact_prefix=, -exact_artifact_path= or -dict=.
 void MakePathsAbsolute(int argc, char** argv) {
@@ -78,13 +77,8 @@ void MakePathsAbsolute(int argc, char** argv) {
   }
 }
 
-[[noreturn]] void Fail(const char* what) {
-  std::perror(what);
-  std::exit(1);
-}
-
-}  // namespace
-
+// Graphics mode on a screen in memory, the frame a block of its own, and a working directory
+// that goes when the run ends.
 void BootPlatform(int* argc, char*** argv) {
   MakePathsAbsolute(*argc, *argv);
   headless::Install();
@@ -97,11 +91,15 @@ void BootPlatform(int* argc, char*** argv) {
   InitLayout();
   static std::vector<uint8_t> frame(kFrameBytes);
   UseExistingFrame(frame.data());
-  const char* temporary = std::getenv("TMPDIR");
-  directory = std::string(temporary ? temporary : "/tmp") + "/zu-fuzz-XXXXXX";
-  if (mkdtemp(directory.data()) == nullptr) Fail("fuzz target: mkdtemp");
-  if (chdir(directory.c_str()) != 0) Fail("fuzz target: chdir");
-  std::atexit([] { std::filesystem::remove_all(directory); });
+  static test::TemporaryFolder directory("fuzz");
+  directory.Enter();
+}
+
+}  // namespace
+
+[[noreturn]] void Fail(const char* what) {
+  std::perror(what);
+  std::exit(1);
 }
 
 void TypeKeys(const std::string& keys, bool eager) {
@@ -130,3 +128,9 @@ std::string Parts::Bytes(std::size_t count) {
 }
 
 }  // namespace zu::fuzz
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  zu::fuzz::BootPlatform(argc, argv);
+  if (zu::fuzz::PrepareTarget) zu::fuzz::PrepareTarget();
+  return 0;
+}

@@ -1,5 +1,6 @@
-// What the fuzz targets share: the platform booted in memory, a user at the keyboard whom no
-// dialog waits for in vain, a working directory of its own, and a reader of the input's parts.
+// What the fuzz targets share: the platform booted in memory before the first input, a user at
+// the keyboard whom no dialog waits for in vain, a working directory of its own, and a reader
+// of the input's parts.
 #pragma once
 
 #include <cstddef>
@@ -8,12 +9,17 @@
 
 namespace zu::fuzz {
 
-// Graphics mode, palette and layout on a screen in memory; the frame is a block of exactly
-// 262144 bytes, so that the sanitizers see every byte written outside it. The current
+// Before the first input (libFuzzer's initialization, defined once for every target that links
+// this): graphics mode, palette and layout on a screen in memory; the frame is a block of
+// exactly 262144 bytes, so that the sanitizers see every byte written outside it. The current
 // directory becomes a new temporary one, where the program's own files are written; the paths
 // among the fuzzer's arguments (corpus directories, where findings go) are made absolute
-// first, so that they still name what they named.
-void BootPlatform(int* argc, char*** argv);
+// first, so that they still name what they named. Then the target's own preparation runs, for
+// a target that defines one.
+[[gnu::weak]] void PrepareTarget();
+
+// Says what could not be done, with the system's reason, and ends the run.
+[[noreturn]] void Fail(const char* what);
 
 // From now on the user types these bytes, one whenever the keyboard is empty, and then Esc:
 // at once when `eager`, or only when the program blocks for a key or lets time pass (a user

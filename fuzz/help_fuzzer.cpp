@@ -3,11 +3,6 @@
 #include "fuzz_platform.h"
 #include "services/help.h"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  zu::fuzz::BootPlatform(argc, argv);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zu::fuzz::Parts parts(data, size);
   const uint8_t topic = parts.Byte();

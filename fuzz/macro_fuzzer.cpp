@@ -15,11 +15,6 @@ constexpr int kMostKeys = 8 * 2 * int(sizeof zu::MacroBuffer) + 16;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  zu::fuzz::BootPlatform(argc, argv);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zu::fuzz::Parts parts(data, size);
   for (int number = 3; number <= 9; ++number)

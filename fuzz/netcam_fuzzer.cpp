@@ -9,13 +9,14 @@
 #include <memory>
 
 #include "platform/ipx.h"
+#include "services/imageframe.h"
 #include "sources/netcamclient.h"
 #include "sources/netcamserver.h"
 #include "sources/netcamtransport.h"
 
 namespace {
 
-constexpr uint32_t kFrameBytes = 512 * 512;
+using zu::kFrameBytes;
 
 // The input read front to back; bytes past its end read as 0.
 struct Input {

@@ -7,11 +7,6 @@
 #include "fuzz_platform.h"
 #include "platform/headless/script.h"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  zu::fuzz::BootPlatform(argc, argv);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zu::fuzz::WriteFileHere("run.zus", zu::fuzz::Parts(data, size).Rest());
   zu::headless::Script script;

@@ -4,11 +4,6 @@
 #include "services/settings.h"
 #include "services/settings_files.h"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  zu::fuzz::BootPlatform(argc, argv);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zu::fuzz::Parts parts(data, size);
   zu::fuzz::WriteFileHere("zu.prm", parts.Counted());

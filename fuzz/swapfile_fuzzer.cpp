@@ -134,15 +134,13 @@ void FillThroughTheSwapFile(zu::fuzz::Parts& parts) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  zu::fuzz::BootPlatform(argc, argv);
-  zu::WorkWindow = {0, 0, kSide + 1, kSide + 1};
-  zu::BgrLvl = kBackground;
-  zu::MinObj = 1;
-  if (!zu::AllocObjectTables() || !zu::AllocContourPoints()) __builtin_trap();
-  zu::SetStepWeights();
-  zu::TablesReady = 1;
-  return 0;
+void zu::fuzz::PrepareTarget() {
+  WorkWindow = {0, 0, kSide + 1, kSide + 1};
+  BgrLvl = kBackground;
+  MinObj = 1;
+  if (!AllocObjectTables() || !AllocContourPoints()) __builtin_trap();
+  SetStepWeights();
+  TablesReady = 1;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

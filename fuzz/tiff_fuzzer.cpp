@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -17,15 +16,10 @@ std::string filePath;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  zu::fuzz::BootPlatform(argc, argv);
+void zu::fuzz::PrepareTarget() {
   fileDescriptor = memfd_create("tiff", 0);
-  if (fileDescriptor < 0) {
-    std::perror("tiff_fuzzer: memfd_create");
-    std::exit(1);
-  }
+  if (fileDescriptor < 0) Fail("tiff fuzz target: memfd_create");
   filePath = "/proc/self/fd/" + std::to_string(fileDescriptor);
-  return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

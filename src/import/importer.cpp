@@ -1,3 +1,4 @@
+// Photos through libvips: opened, turned upright, shrunk to fit and made grey, then our TIFF.
 #include "import/importer.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// The grey driver and the RGB grabber over the pipelines: rows copied, the video range stretched.
 #include "platform/grabber.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The grabbers' GStreamer pipelines: built, started, stopped, their pictures held, errors taken.
 #include "platform/grabber_pipeline.h"
 
 #include <gst/app/gstappsink.h>

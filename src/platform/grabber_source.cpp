@@ -1,3 +1,4 @@
+// A grabber's source: the description a variable names, else the first V4L2 node that captures.
 #include "platform/grabber_source.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// The IPX driver's calls over UDP: the socket table, posts and cancels, delivery at poll points.
 #include "platform/ipx.h"
 
 #include <strings.h>

@@ -1,3 +1,4 @@
+// Datagrams' arrival stamps and listens' posting moments, compared across the two clocks.
 #include "platform/ipx_arrival.h"
 
 #include <time.h>

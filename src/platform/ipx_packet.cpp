@@ -1,3 +1,4 @@
+// Fragments gathered into a datagram with its header filled in; datagrams checked and scattered.
 #include "platform/ipx_packet.h"
 
 #include <algorithm>

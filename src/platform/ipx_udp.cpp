@@ -1,3 +1,4 @@
+// IPX nodes and sockets as UDP/IPv4 addresses and ports; the source address found and kept.
 #include "platform/ipx_udp.h"
 
 #include <arpa/inet.h>

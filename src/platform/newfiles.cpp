@@ -1,3 +1,4 @@
+// Files created exclusively, and replacements written beside the target, flushed, renamed over.
 #include "platform/newfiles.h"
 
 #include <fcntl.h>

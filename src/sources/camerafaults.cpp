@@ -1,3 +1,4 @@
+// A grabber source's fault told once: its reason on standard error, its message in a box.
 #include "sources/camerafaults.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// A decoded grey picture copied into the ImageFrame, the working window set to its size.
 #include "sources/greypicture.h"
 
 #include <cstring>

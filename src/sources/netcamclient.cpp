@@ -1,3 +1,4 @@
+// The camera client: connection by broadcast, block requests sent until delivered, replies taken.
 #include "sources/netcamclient.h"
 
 #include <algorithm>

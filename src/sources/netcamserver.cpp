@@ -1,3 +1,4 @@
+// The camera server's slots: requests answered from the frame in event routines, and the stop.
 #include "sources/netcamserver.h"
 
 #include <algorithm>

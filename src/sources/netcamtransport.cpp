@@ -1,3 +1,4 @@
+// The camera packets' tags and little-endian fields, and listens and sends posted to the driver.
 #include "sources/netcamtransport.h"
 
 #include <cstring>

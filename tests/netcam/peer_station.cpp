@@ -1,3 +1,4 @@
+// A station over UDP: camera packets built and read, sent with IPX headers, received in time.
 #include "peer_station.h"
 
 #include <arpa/inet.h>

@@ -1,3 +1,4 @@
+// A network namespace of the test's own entered, its loopback brought up.
 #include "private_network.h"
 
 #include <net/if.h>

@@ -1,3 +1,4 @@
+// The program as another station: a shared-memory frame, a headless child, its end awaited.
 #include "zu_process.h"
 
 #include <fcntl.h>

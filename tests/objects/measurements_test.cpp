@@ -109,7 +109,7 @@ class FullDiskTest : public MeasurementsTest {
     mounted = true;
   }
   void TearDown() override {
-    if (mounted) umount2((tempDir + "/disk").c_str(), MNT_DETACH);
+    if (mounted) umount2((*folder / "disk").c_str(), MNT_DETACH);
     MeasurementsTest::TearDown();
   }
   bool mounted = false;

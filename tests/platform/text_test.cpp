@@ -94,7 +94,8 @@ TEST(Font, BadFontFilesAreClearErrors) {
   EXPECT_NE(error.find("/nonexistent/font.psf.gz"), std::string::npos) << error;
   EXPECT_TRUE(NoGlyphs());
 
-  std::string dir = ::testing::TempDir();
+  const TemporaryFolder folder("font");
+  const std::string dir = folder.Path().string() + "/";
   struct Case {
     const char* name;
     std::string bytes;
@@ -120,8 +121,9 @@ TEST(Font, BadFontFilesAreClearErrors) {
 }
 
 TEST(Font, UncompressedAndVersionTwoFilesLoad) {
-  std::string psf1 = ::testing::TempDir() + "plain.psf";
-  std::string psf2 = ::testing::TempDir() + "v2.psf";
+  const TemporaryFolder folder("font");
+  const std::string psf1 = (folder / "plain.psf").string();
+  const std::string psf2 = (folder / "v2.psf").string();
   std::string glyphs(256 * 8, '\0');
   glyphs['A' * 8 + 3] = '\x81';
   FILE* f = std::fopen(psf1.c_str(), "wb");

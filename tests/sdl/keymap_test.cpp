@@ -1,3 +1,4 @@
+// The window's keys as console bytes: every mapped key, the window system's hot keys, typed text.
 #include "platform/sdl/keymap.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,6 @@
 // sample (48 000 a second, 16-bit, mono).
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <complex>
 #include <cstdlib>
@@ -21,6 +19,7 @@
 #include "sdl_fixture.h"
 #include "services/layout.h"
 #include "services/messagebox.h"
+#include "temporary_folder.h"
 
 namespace zu::test {
 namespace {
@@ -30,18 +29,10 @@ constexpr int kRate = 48000;
 class SpeakerTest : public SdlTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zu-speaker-XXXXXX";
-    int fd = mkstemp(pattern);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    soundFile = pattern;
+    soundFile = (folder / "played.raw").string();
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", soundFile.c_str(), 1);
     SdlTest::SetUp();
-  }
-  void TearDown() override {
-    SdlTest::TearDown();
-    std::remove(soundFile.c_str());
   }
   // Leaves graphics mode, which closes the audio device, and reads what it played.
   std::vector<int16_t> Heard() {
@@ -52,6 +43,7 @@ class SpeakerTest : public SdlTest {
     std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
     return samples;
   }
+  TemporaryFolder folder{"speaker"};
   std::string soundFile;
 };
 

@@ -3,15 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
+#include "temporary_folder.h"
 #include "xserver.h"
 
 namespace zu::test {
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Outcome {
   int status;
@@ -20,15 +18,12 @@ struct Outcome {
 
 // Runs zu in a fresh directory with the environment changes of `settings`.
 Outcome RunZu(const std::vector<std::string>& settings) {
-  std::string pattern = (fs::temp_directory_path() / "zu-start-XXXXXX").string();
-  EXPECT_NE(mkdtemp(pattern.data()), nullptr);
-  fs::path dir = pattern;
-  pid_t pid = Spawn({ZU_BINARY}, settings, dir.string(), (dir / "out.txt").string(),
+  const TemporaryFolder dir("start");
+  pid_t pid = Spawn({ZU_BINARY}, settings, dir.Path().string(), (dir / "out.txt").string(),
                     (dir / "err.txt").string());
   Outcome run{WaitForExit(pid, 30000), ""};
   std::ifstream err(dir / "err.txt");
   run.err.assign(std::istreambuf_iterator<char>(err), {});
-  fs::remove_all(dir);
   return run;
 }
 

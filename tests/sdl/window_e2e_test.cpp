@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "xserver.h"
@@ -32,12 +33,6 @@ const Keys kOpenAndMove = {{"Down", "key Down"},   {"Down", "key Down"}, {"Down"
 const Keys kAccept = {{"Return", "key Enter"}};
 // Leave: Esc asks whether to, Enter answers "Да".
 const Keys kLeave = {{"Escape", "key Esc"}, {"Return", "key Enter"}};
-
-fs::path MakeDirectory(const std::string& name) {
-  std::string pattern = (fs::temp_directory_path() / ("zu-" + name + "-XXXXXX")).string();
-  if (mkdtemp(pattern.data()) == nullptr) return {};
-  return pattern;
-}
 
 std::string Slurp(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -71,16 +66,17 @@ class WindowEndToEnd : public ::testing::Test {
   void SetUp() override {
     std::string why;
     if (!StartXServer(server, why)) GTEST_SKIP() << "no X server for the window test: " << why;
-    headlessDir = MakeDirectory("headless");
-    windowDir = MakeDirectory("window");
-    ASSERT_FALSE(headlessDir.empty() || windowDir.empty());
+    headlessRun.emplace("headless");
+    windowRun.emplace("window");
+    headlessDir = headlessRun->Path();
+    windowDir = windowRun->Path();
   }
   void TearDown() override {
     if (windowPid > 0) WaitForExit(windowPid, 0);
     StopXServer(server);
-    if (!HasFailure()) {
-      fs::remove_all(headlessDir);
-      fs::remove_all(windowDir);
+    if (HasFailure() && headlessRun && windowRun) {
+      headlessRun->Keep();
+      windowRun->Keep();
     }
   }
 
@@ -120,6 +116,7 @@ class WindowEndToEnd : public ::testing::Test {
   }
 
   XServer server;
+  std::optional<TemporaryFolder> headlessRun, windowRun;
   fs::path headlessDir, windowDir;
   pid_t windowPid = -1;
 };

@@ -1,3 +1,4 @@
+// The window: its scale and centring, the picture in its palette, redraws while waiting, resizes.
 #include "platform/sdl/window.h"
 
 #include <gtest/gtest.h>

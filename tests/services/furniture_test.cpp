@@ -1,3 +1,4 @@
+// Bevels and panels as drawn, and screen rectangles moved, saved and restored.
 #include "services/furniture.h"
 
 #include "platform/farheap.h"

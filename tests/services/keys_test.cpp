@@ -1,3 +1,4 @@
+// GetKey and the keyboard macros: extended keys, type-ahead, recording, replay, chains, saving.
 #include "services/keys.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// The layout rectangles, derived from the screen's bottom row and the font's height.
 #include "services/layout.h"
 
 #include "zu_test.h"

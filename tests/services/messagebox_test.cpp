@@ -1,3 +1,4 @@
+// The message box: its place, its end by key or click, what it covered put back, its sound.
 #include "services/messagebox.h"
 
 #include <string>

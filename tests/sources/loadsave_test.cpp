@@ -1,3 +1,4 @@
+// The load and save commands: the file chosen, every failed read, names, overwrites, full disks.
 #include "sources/loadsave.h"
 
 #include <sys/resource.h>

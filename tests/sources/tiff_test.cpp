@@ -1,3 +1,4 @@
+// The TIFF writer and reader: windows and binary planes round trip, strips, cut and foreign files.
 #include <sys/resource.h>
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Children that run part of a test, a pipe that signals a step, bounded waits for an exit.
 #include "child_process.h"
 
 #include <poll.h>

@@ -1,3 +1,4 @@
+// IPX test helpers: free socket numbers, blocks posted as the program posts them, a UDP peer.
 #include "ipx_peer.h"
 
 #include <arpa/inet.h>

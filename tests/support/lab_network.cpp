@@ -1,3 +1,4 @@
+// The lab network made with ip: a bridge in a namespace of its own, a veth link to each station.
 #include "lab_network.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// The headless fixture, input queued in the script's words, and readers of screen and files.
 #include "zu_test.h"
 
 #include <sched.h>
@@ -27,8 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path startDirectory;
-
 void ThrowExhausted() { throw InputExhausted{}; }
 
 void ThrowEventError(const std::string& message) { throw std::runtime_error(message); }
@@ -44,11 +43,8 @@ void Queue(const std::string& scriptLine) {
 }  // namespace
 
 void PlatformTest::SetUp() {
-  startDirectory = fs::current_path();
-  std::string pattern = (fs::temp_directory_path() / "zu-test-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr) << "cannot make a temporary directory";
-  tempDir = pattern;
-  fs::current_path(tempDir);
+  folder.emplace("test");
+  folder->Enter();
 
   headless::Install();
   headless::SetInputExhaustedHandler(ThrowExhausted);
@@ -60,12 +56,7 @@ void PlatformTest::SetUp() {
   ASSERT_EQ(AllocImageFrame(), 1);
 }
 
-void PlatformTest::TearDown() {
-  if (tempDir.empty()) return;
-  fs::current_path(startDirectory);
-  std::error_code ignored;
-  fs::remove_all(tempDir, ignored);
-}
+void PlatformTest::TearDown() { folder.reset(); }
 
 void ScreenTest::SetUp() {
   PlatformTest::SetUp();

@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/graphics.h"
+#include "temporary_folder.h"
 
 namespace zu::test {
 
@@ -22,7 +24,7 @@ class PlatformTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
-  std::string tempDir;
+  std::optional<TemporaryFolder> folder;
 };
 
 // PlatformTest plus InitLayout: the screen as the program sees it after start-up step 3.

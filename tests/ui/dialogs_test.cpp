@@ -1,3 +1,4 @@
+// The choice dialog and the input field: geometry, keys and clicks, editing, the picture put back.
 #include "ui/dialogs.h"
 #include "ui/editline.h"
 

@@ -1,3 +1,4 @@
+// The file selector: listing, patterns, typed names, directories, scrolling, mouse and deletion.
 #include "ui/fileselector.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Row and column menus: boxes and texts, the highlight, keys, mouse motion and buttons, redraws.
 #include "ui/menu.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The progress dial: its place, the steps it draws, and every pixel put back when it closes.
 #include "ui/progressdial.h"
 
 #include "services/layout.h"

@@ -1,3 +1,4 @@
+// The selector's patterns matched without regard to case, and path lines split at slash and dot.
 #include "ui/selectorpath.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The headless clock's pacing: virtual time held back to real time while IPX sockets are open.
 #include "platform/headless/pacing.h"
 
 #include <algorithm>

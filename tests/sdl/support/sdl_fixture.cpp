@@ -1,3 +1,4 @@
+// The SDL fixture: the backend booted off-screen, events pushed into SDL's queue, the window read.
 #include "sdl_fixture.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// Xvfb started on a display of its own and stopped, commands run on it, window dumps read.
 #include "xserver.h"
 
 #include <fcntl.h>
