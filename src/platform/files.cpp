@@ -1,5 +1,9 @@
-// File names between CP866 and the host, the lookup of names CP866 cannot show, and the opens.
+// File names between CP866 and the host, the lookup of names CP866 cannot show, the opens, and
+// the system calls beneath them.
 #include "platform/files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string_view>
@@ -72,8 +76,6 @@ FILE* OpenFileOrInstalled(const char* cp866, const char* mode) {
   return std::fopen(InstalledFilePath(cp866).c_str(), mode);
 }
 
-int RemoveFile(const char* cp866) { return std::remove(HostPath(cp866).c_str()); }
-
 std::string InstalledFilePath(const char* cp866) {
   namespace fs = std::filesystem;
   const std::string name = HostPath(cp866);
@@ -85,5 +87,17 @@ std::string InstalledFilePath(const char* cp866) {
   }
   return std::string(ZU_ASSET_DIR) + "/" + name;
 }
+
+bool IsRegularFile(FILE* file) {
+  struct stat info {};
+  return fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool IsRegularHostFile(const char* host) {
+  struct stat info {};
+  return stat(host, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool RemoveHostFile(const char* host) { return unlink(host) == 0; }
 
 }  // namespace zu

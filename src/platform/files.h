@@ -1,5 +1,6 @@
 // The program's files at the host file system: their names are CP866, the host speaks UTF-8;
-// the current directory holds them, as on DOS, with the installed assets behind it.
+// the current directory holds them, as on DOS, with the installed assets behind it. Also what
+// is asked of a file beyond a stream: its kind and its removal.
 #pragma once
 
 #include <cstdio>
@@ -23,9 +24,16 @@ FILE* OpenExistingFile(const char* cp866, const char* mode);
 // From the current directory, or when that cannot be opened, the copy installed with the
 // program (the help file).
 FILE* OpenFileOrInstalled(const char* cp866, const char* mode);
-int RemoveFile(const char* cp866);
 // The host path of a file the program ships (its help file): beside the installed program, in
 // the data folder of its prefix; in a build tree that was never installed, the source's assets.
 std::string InstalledFilePath(const char* cp866);
+
+// A regular file: neither a directory, nor a device, nor a pipe. The host name is followed
+// through links.
+bool IsRegularFile(FILE* file);
+bool IsRegularHostFile(const char* host);
+// Removes the file of that host name (such as a name read from a directory); a directory is
+// left alone. False when nothing was removed.
+bool RemoveHostFile(const char* host);
 
 }  // namespace zu

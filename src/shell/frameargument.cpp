@@ -4,7 +4,6 @@
 #include "shell/frameargument.h"
 
 #include <sys/shm.h>
-#include <sys/stat.h>
 
 #include <cctype>
 #include <cerrno>
@@ -63,8 +62,7 @@ bool IsReadableFile(const std::string& cp866Path, std::string& why) {
     why = std::strerror(errno);
     return false;
   }
-  struct stat info {};
-  bool regular = fstat(fileno(f), &info) == 0 && S_ISREG(info.st_mode);
+  const bool regular = IsRegularFile(f);
   std::fclose(f);
   if (!regular) why = "not a regular file";
   return regular;

@@ -2,11 +2,10 @@
 // first "/RGB" with an optional "C", then one of "/NS", "/NN", "/NC" with an optional "C".
 #include "shell/switches.h"
 
-#include <sys/stat.h>
-
 #include <cstring>
 
 #include "platform/cp866.h"
+#include "platform/files.h"
 #include "services/messagebox.h"
 #include "sources/camera.h"
 #include "sources/netcamera.h"
@@ -18,10 +17,7 @@ namespace {
 
 // A path from the root begins with "/" too: an argument that names a file is the image to
 // load, never a switch to consume.
-bool IsSwitch(const char* arg) {
-  struct stat info {};
-  return arg[0] == '/' && !(stat(arg, &info) == 0 && S_ISREG(info.st_mode));
-}
+bool IsSwitch(const char* arg) { return arg[0] == '/' && !IsRegularHostFile(arg); }
 
 bool IsGrabberSwitch(const char* arg) {
   return IsSwitch(arg) && std::strncmp(arg + 1, "RGB", 3) == 0;
