@@ -1,9 +1,11 @@
 // The program's files at the host file system: their names are CP866, the host speaks UTF-8;
 // the current directory holds them, as on DOS, with the installed assets behind it. Also what
-// is asked of a file beyond a stream: its kind and its removal.
+// is asked of a file beyond a stream: its kind, its removal, reads and writes past the buffer.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 
 namespace zu {
@@ -35,5 +37,14 @@ bool IsRegularHostFile(const char* host);
 // Removes the file of that host name (such as a name read from a directory); a directory is
 // left alone. False when nothing was removed.
 bool RemoveHostFile(const char* host);
+
+// `count` bytes at `offset` of the file, straight through its descriptor past the stream's
+// buffer, in as many calls as the system needs; false when the file ends or the system fails
+// first.
+bool ReadAt(FILE* file, uint8_t* bytes, std::size_t count, int64_t offset);
+bool WriteAt(FILE* file, const uint8_t* bytes, std::size_t count, int64_t offset);
+// Every byte of `parts`, one after another, at the descriptor's position past the stream's
+// buffer: as few system calls as the system allows, each of them given all the parts left.
+bool WriteGathered(FILE* file, std::span<const std::span<const uint8_t>> parts);
 
 }  // namespace zu

@@ -93,5 +93,40 @@ TEST_F(Files, OnlyAPlainFileIsARegularFile) {
   }
 }
 
+// The calls under a stream go by the descriptor: what the stream has buffered or where it
+// stands does not matter, and a read that the file cannot fill fails.
+TEST_F(Files, ReadsAndWritesAtOffsetsPassTheStreamBy) {
+  FILE* file = std::fopen("data", "w+b");
+  ASSERT_NE(file, nullptr);
+  const std::string bytes = "0123456789";
+  const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  ASSERT_TRUE(WriteAt(file, data, bytes.size(), 4));
+  std::fputc('s', file);  // buffered in the stream, not in the file yet
+  uint8_t read[4] = {};
+  ASSERT_TRUE(ReadAt(file, read, sizeof read, 8));
+  EXPECT_EQ(std::string(read, read + sizeof read), "4567");
+  EXPECT_FALSE(ReadAt(file, read, sizeof read, 12));  // two bytes are left there
+  EXPECT_FALSE(ReadAt(file, read, 1, 14));            // none are
+  std::fclose(file);
+  EXPECT_EQ(ReadFile("data"), std::string("s\0\0\0", 4) + bytes);
+}
+
+// The parts follow each other from the descriptor's position on; empty ones are passed over.
+TEST_F(Files, GatheredPartsFollowEachOtherInTheFile) {
+  FILE* file = std::fopen("data", "wb");
+  ASSERT_NE(file, nullptr);
+  const std::string head = "head", body(100000, 'b');
+  const std::vector<std::span<const uint8_t>> parts = {
+      {reinterpret_cast<const uint8_t*>(head.data()), head.size()},
+      {},
+      {reinterpret_cast<const uint8_t*>(body.data()), body.size()},
+  };
+  ASSERT_TRUE(WriteGathered(file, parts));
+  ASSERT_TRUE(WriteGathered(file, std::span(parts).first(1)));
+  EXPECT_TRUE(WriteGathered(file, std::span(parts).subspan(1, 1)));  // nothing to write
+  std::fclose(file);
+  EXPECT_EQ(ReadFile("data"), head + body + head);
+}
+
 }  // namespace
 }  // namespace zu::test
