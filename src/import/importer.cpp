@@ -1,7 +1,6 @@
 // Photos through libvips: opened, turned upright, shrunk to fit and made grey, then our TIFF.
 #include "import/importer.h"
 
-#include <sys/stat.h>
 #include <vips/vips.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/files.h"
 #include "platform/newfiles.h"
 #include "sources/camera.h"
 #include "sources/tiffformat.h"
@@ -48,13 +48,12 @@ bool Started(std::string& why) {
 }
 
 bool IsReadableFile(const std::string& path, std::string& why) {
-  struct stat info {};
   FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
     why = std::string("cannot be read: ") + std::strerror(errno);
     return false;
   }
-  const bool regular = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
+  const bool regular = IsRegularFile(file);
   std::fclose(file);
   if (!regular) why = "is not a regular file";
   return regular;

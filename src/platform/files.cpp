@@ -1,9 +1,17 @@
-// File names between CP866 and the host, the lookup of names CP866 cannot show, and the opens.
+// File names between CP866 and the host, the lookup of names CP866 cannot show, the opens, and
+// the system calls beneath them.
 #include "platform/files.h"
 
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "platform/cp866.h"
 
@@ -28,6 +36,22 @@ std::string EntryShownAs(const fs::path& dir, const std::string& shown) {
     if (ProgramPath(name) == shown && (found.empty() || name < found)) found = std::move(name);
   }
   return found;
+}
+
+// In as many calls as the system needs: a call may be interrupted before it moves anything, or
+// may move only part. `move` is pread or pwrite.
+template <typename Byte, typename Move>
+bool MoveAllAt(FILE* file, Byte* bytes, std::size_t count, int64_t offset, Move move) {
+  const int descriptor = fileno(file);
+  while (count > 0) {
+    const ssize_t moved = move(descriptor, bytes, count, offset);
+    if (moved < 0 && errno == EINTR) continue;
+    if (moved <= 0) return false;
+    bytes += moved;
+    count -= static_cast<std::size_t>(moved);
+    offset += moved;
+  }
+  return true;
 }
 
 }  // namespace
@@ -74,8 +98,6 @@ FILE* OpenFileOrInstalled(const char* cp866, const char* mode) {
   return std::fopen(InstalledFilePath(cp866).c_str(), mode);
 }
 
-int RemoveFile(const char* cp866) { return std::remove(HostPath(cp866).c_str()); }
-
 std::string InstalledFilePath(const char* cp866) {
   namespace fs = std::filesystem;
   const std::string name = HostPath(cp866);
@@ -86,6 +108,49 @@ std::string InstalledFilePath(const char* cp866) {
     if (fs::exists(installed, error)) return installed.lexically_normal().string();
   }
   return std::string(ZU_ASSET_DIR) + "/" + name;
+}
+
+bool IsRegularFile(FILE* file) {
+  struct stat info {};
+  return fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool IsRegularHostFile(const char* host) {
+  struct stat info {};
+  return stat(host, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool RemoveHostFile(const char* host) { return unlink(host) == 0; }
+
+bool ReadAt(FILE* file, uint8_t* bytes, std::size_t count, int64_t offset) {
+  return MoveAllAt(file, bytes, count, offset, pread);
+}
+
+bool WriteAt(FILE* file, const uint8_t* bytes, std::size_t count, int64_t offset) {
+  return MoveAllAt(file, bytes, count, offset, pwrite);
+}
+
+// A write may be interrupted before it moves anything or may move only part of the parts.
+bool WriteGathered(FILE* file, std::span<const std::span<const uint8_t>> parts) {
+  std::vector<iovec> left;
+  for (const std::span<const uint8_t> part : parts)
+    if (!part.empty()) left.push_back({const_cast<uint8_t*>(part.data()), part.size()});
+  const int descriptor = fileno(file);
+  iovec* next = left.data();
+  int count = static_cast<int>(left.size());
+  while (count > 0) {
+    const ssize_t put = writev(descriptor, next, count);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    for (std::size_t done = static_cast<std::size_t>(put); done > 0;) {
+      const std::size_t taken = std::min(done, next->iov_len);
+      next->iov_base = static_cast<uint8_t*>(next->iov_base) + taken;
+      next->iov_len -= taken;
+      done -= taken;
+      if (next->iov_len == 0) ++next, --count;
+    }
+  }
+  return true;
 }
 
 }  // namespace zu

@@ -1,8 +1,11 @@
 // The program's files at the host file system: their names are CP866, the host speaks UTF-8;
-// the current directory holds them, as on DOS, with the installed assets behind it.
+// the current directory holds them, as on DOS, with the installed assets behind it. Also what
+// is asked of a file beyond a stream: its kind, its removal, reads and writes past the buffer.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 
 namespace zu {
@@ -25,9 +28,25 @@ std::string ExistingHostPath(const char* cp866);
 // From the current directory, or when that cannot be opened, the copy installed with the
 // program (the help file).
 [[nodiscard]] FILE* OpenFileOrInstalled(const char* cp866, const char* mode);
-[[nodiscard]] int RemoveFile(const char* cp866);
 // The host path of a file the program ships (its help file): beside the installed program, in
 // the data folder of its prefix; in a build tree that was never installed, the source's assets.
 std::string InstalledFilePath(const char* cp866);
+
+// A regular file: neither a directory, nor a device, nor a pipe. The host name is followed
+// through links.
+bool IsRegularFile(FILE* file);
+bool IsRegularHostFile(const char* host);
+// Removes the file of that host name (such as a name read from a directory); a directory is
+// left alone. False when nothing was removed.
+bool RemoveHostFile(const char* host);
+
+// `count` bytes at `offset` of the file, straight through its descriptor past the stream's
+// buffer, in as many calls as the system needs; false when the file ends or the system fails
+// first.
+bool ReadAt(FILE* file, uint8_t* bytes, std::size_t count, int64_t offset);
+bool WriteAt(FILE* file, const uint8_t* bytes, std::size_t count, int64_t offset);
+// Every byte of `parts`, one after another, at the descriptor's position past the stream's
+// buffer: as few system calls as the system allows, each of them given all the parts left.
+bool WriteGathered(FILE* file, std::span<const std::span<const uint8_t>> parts);
 
 }  // namespace zu

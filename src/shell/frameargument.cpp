@@ -3,9 +3,6 @@
 // not a number is an image file to load. The program never runs on a frame it could not locate.
 #include "shell/frameargument.h"
 
-#include <sys/shm.h>
-#include <sys/stat.h>
-
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -15,6 +12,7 @@
 
 #include "platform/cp866.h"
 #include "platform/files.h"
+#include "platform/sharedmemory.h"
 #include "services/imageframe.h"
 #include "services/messagebox.h"
 #include "shell/switches.h"
@@ -44,16 +42,15 @@ bool AttachSegment(const char* arg, long id, std::string& error) {
     return false;
   };
   if (id < 0 || id > INT_MAX) return fail("does not exist");
-  shmid_ds status{};
-  if (shmctl(static_cast<int>(id), IPC_STAT, &status) != 0)
+  std::size_t bytes = 0;
+  if (!SharedSegmentSize(static_cast<int>(id), bytes))
     return fail("cannot be used: " + std::string(std::strerror(errno)));
-  if (status.shm_segsz < kFrameBytes)
-    return fail("holds " + std::to_string(status.shm_segsz) + " bytes; the frame needs " +
+  if (bytes < kFrameBytes)
+    return fail("holds " + std::to_string(bytes) + " bytes; the frame needs " +
                 std::to_string(kFrameBytes));
-  void* memory = shmat(static_cast<int>(id), nullptr, 0);
-  if (memory == reinterpret_cast<void*>(-1))
-    return fail("cannot be attached: " + std::string(std::strerror(errno)));
-  UseExistingFrame(static_cast<uint8_t*>(memory));
+  uint8_t* memory = AttachSharedSegment(static_cast<int>(id));
+  if (memory == nullptr) return fail("cannot be attached: " + std::string(std::strerror(errno)));
+  UseExistingFrame(memory);
   RedisplayPending = kRedisplayWanted;
   return true;
 }
@@ -64,8 +61,7 @@ bool IsReadableFile(const std::string& cp866Path, std::string& why) {
     why = std::strerror(errno);
     return false;
   }
-  struct stat info {};
-  bool regular = fstat(fileno(f), &info) == 0 && S_ISREG(info.st_mode);
+  const bool regular = IsRegularFile(f);
   std::fclose(f);
   if (!regular) why = "not a regular file";
   return regular;

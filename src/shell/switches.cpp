@@ -2,8 +2,6 @@
 // first "/RGB" with an optional "C", then one of "/NS", "/NN", "/NC" with an optional "C".
 #include "shell/switches.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -36,9 +34,7 @@ bool HasSwitchLetters(const char* arg) {
 // further "/" that no switch has, was meant as a file: reported as missing when it is, not
 // consumed as a switch. A switch's letters stay a switch unless they name an existing file.
 bool IsSwitch(const char* arg) {
-  struct stat info {};
-  return arg[0] == '/' && !(stat(arg, &info) == 0 && S_ISREG(info.st_mode)) &&
-         LooksLikeSwitch(arg);
+  return arg[0] == '/' && !IsRegularHostFile(arg) && LooksLikeSwitch(arg);
 }
 
 bool IsGrabberSwitch(const char* arg) { return IsSwitch(arg) && Named(arg, kGrabberLetters); }

@@ -1,10 +1,7 @@
 // ReadTiff: little-endian, uncompressed, one sample of 8 or 1 bits, at most 512 × 512 pixels.
 #include "sources/tiffreader.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 
 #include "platform/files.h"
@@ -67,20 +64,6 @@ bool TakeEntry(const uint8_t* entry, Directory& d) {
       break;
     default:
       break;
-  }
-  return true;
-}
-
-// `count` bytes from `offset` of the file on, straight through its descriptor past the stream's
-// buffer, in as many reads as the system needs; false when the file ends or fails first.
-bool ReadAllAt(int descriptor, uint8_t* bytes, std::size_t count, int64_t offset) {
-  while (count > 0) {
-    const ssize_t got = pread(descriptor, bytes, count, offset);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    bytes += got;
-    count -= static_cast<std::size_t>(got);
-    offset += got;
   }
   return true;
 }
@@ -179,10 +162,9 @@ int16_t ReadPixels(FILE* file) {
   if (!binary && d.offsets.count == 1 && d.width == kMaxSide && d.height == kMaxSide) {
     int64_t offset = 0;
     ReadNumbers(file, d.offsets, 1, &offset);
-    const int descriptor = fileno(file);
-    const bool read = MoveFrameInPieces([descriptor, offset](int i) {
-      return ReadAllAt(descriptor, ImageFrame + i * kFramePieceBytes, kFramePieceBytes,
-                       offset + static_cast<int64_t>(i * kFramePieceBytes));
+    const bool read = MoveFrameInPieces([file, offset](int i) {
+      return ReadAt(file, ImageFrame + i * kFramePieceBytes, kFramePieceBytes,
+                    offset + static_cast<int64_t>(i * kFramePieceBytes));
     });
     return read ? larger : kFileTooShort;
   }

@@ -2,12 +2,10 @@
 // the BinaryPlane while one exists.
 #include "sources/tiffwriter.h"
 
-#include <sys/uio.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 
+#include "platform/files.h"
 #include "platform/newfiles.h"
 #include "services/binaryplane.h"
 #include "services/workwindow.h"
@@ -79,37 +77,17 @@ Extent WrittenExtent() {
   return e;
 }
 
-// Every byte of `parts` to the descriptor, in as many writes as the system needs: a write may be
-// interrupted before it moves anything or may move only part; false when the system fails.
-bool WriteAllParts(int descriptor, iovec* parts, int count) {
-  while (count > 0) {
-    const ssize_t put = writev(descriptor, parts, count);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    for (std::size_t done = static_cast<std::size_t>(put); done > 0;) {
-      const std::size_t taken = std::min(done, parts->iov_len);
-      parts->iov_base = static_cast<uint8_t*>(parts->iov_base) + taken;
-      parts->iov_len -= taken;
-      done -= taken;
-      if (parts->iov_len == 0) ++parts, --count;
-    }
-  }
-  return true;
-}
-
 // The 16 pieces go from the frame to the file descriptor in one system call each, past the
 // stream's buffer. They are cut at every 16384 bytes of the file rather than of the frame, so
 // that no page of the file is written by two calls: the first piece carries the header, the
 // last the 86 bytes left over.
 bool WriteWholeFrame(FILE* file, uint8_t (&header)[kHeaderBytes]) {
-  const int descriptor = fileno(file);
   return MoveFrameInPieces([&](int i) {
     const std::size_t begin = i == 0 ? 0 : i * kFramePieceBytes - kHeaderBytes;
     const std::size_t end =
         i == kFramePieces - 1 ? kFrameBytes : (i + 1) * kFramePieceBytes - kHeaderBytes;
-    iovec parts[] = {{header, sizeof header}, {ImageFrame + begin, end - begin}};
-    const int first = i == 0 ? 0 : 1;
-    return WriteAllParts(descriptor, parts + first, 2 - first);
+    const std::span<const uint8_t> parts[] = {header, {ImageFrame + begin, end - begin}};
+    return WriteGathered(file, std::span(parts).subspan(i == 0 ? 0 : 1));
   });
 }
 

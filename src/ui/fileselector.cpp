@@ -2,8 +2,6 @@
 // screen and the current directory.
 #include "ui/fileselector.h"
 
-#include <unistd.h>
-
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -90,10 +88,10 @@ LoopEnd EditPathLine(const SelectorView& v, std::string& line) {
   return LoopEnd::kPathLine;
 }
 
-// Only a file goes: unlink leaves directories alone.
+// Only a file goes: directories are left alone.
 void DeleteHighlighted(const SelectorView& v) {
   const int i = Selected(v);
-  if (i < v.list->files) unlink(EntryName(*v.list, i));
+  if (i < v.list->files) RemoveHostFile(EntryName(*v.list, i));
 }
 
 LoopEnd RunKeyLoop(SelectorView& v, std::string& line) {

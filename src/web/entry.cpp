@@ -1,7 +1,5 @@
 // The program in a browser tab: the page's backend, the font packed with the page, the program's
 // own arguments as the page passes them, and the measurements file kept in the working folder.
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -14,9 +12,6 @@
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
-  // The page's file system starts with a mask that takes every permission away; a file the
-  // program makes would then be unreadable, even to the page that offers it for download.
-  umask(022);
   std::unique_ptr<zu::Backend> backend = zu::MakeWebBackend();
   zu::SetBackend(backend.get());
   std::string error;

@@ -2,6 +2,7 @@
 #include "platform/web/web_backend.h"
 
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <ctime>
 
@@ -98,7 +99,12 @@ struct WebBackend final : Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeWebBackend() { return std::make_unique<WebBackend>(); }
+std::unique_ptr<Backend> MakeWebBackend() {
+  // The page's file system starts with a mask that takes every permission away; a file the
+  // program makes would then be unreadable, even to the page that offers it for download.
+  umask(022);
+  return std::make_unique<WebBackend>();
+}
 
 void PresentWebScreen() {
   if (!modeOpen || !ScreenChanged()) return;

@@ -9,6 +9,7 @@
 
 namespace zu {
 
+// Also lets the files the program makes be read by the page.
 std::unique_ptr<Backend> MakeWebBackend();
 
 // Called by the page once an animation frame is due: shows the screen when it changed.

@@ -1,18 +1,19 @@
 // A page has no System V shared memory: every segment identifier names no segment, as on a
 // machine where it does not exist.
-#include <sys/shm.h>
+#include "platform/sharedmemory.h"
 
 #include <cerrno>
 
-extern "C" {
+namespace zu {
 
-int shmctl(int, int, struct shmid_ds*) {
+bool SharedSegmentSize(int, std::size_t&) {
   errno = EINVAL;
-  return -1;
+  return false;
 }
 
-void* shmat(int, const void*, int) {
+uint8_t* AttachSharedSegment(int) {
   errno = EINVAL;
-  return reinterpret_cast<void*>(-1);
+  return nullptr;
 }
-}
+
+}  // namespace zu
