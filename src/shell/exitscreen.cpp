@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/cp866.h"
+#include "platform/edition.h"
 #include "platform/textconsole.h"
 
 namespace zu {
@@ -36,7 +37,7 @@ std::string ExitBox() {
          Centred("Практикум по обработке монохроматических изображений на ЭВМ"_cp) +
          Rule("├"_cp, "┤"_cp) +
          Centred("Программа создана сотрудниками учебной лаборатории"_cp) +
-         Centred("Версия для Linux: окно SDL2 или работа без экрана по сценарию"_cp) +
+         Centred(EditionLine()) +
          Rule("└"_cp, "┘"_cp);
 }
 

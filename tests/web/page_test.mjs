@@ -4,8 +4,9 @@
 // the file selector and loads; a saved image downloads as the file the headless program writes;
 // limits written in one page load are read in the next; the exit screen is the program's; a
 // photo comes in as zu --import makes it; Chromium's fake camera gives live frames through the
-// camera command, and without it the missing network driver is told; a browser without
-// WebAssembly is told so. Prints the page's figures (time to
+// camera command, and without it the missing driver is told once; a browser without
+// WebAssembly is told so; in a small tab the picture loses no rows, and the guide and the files
+// panel sit beside it. Prints the page's figures (time to
 // the main menu, bytes loaded, time from a key to the screen it changed) for the record; they
 // are not checked.
 //
@@ -77,10 +78,11 @@ function scriptOf(steps) {
 }
 
 // Runs the headless program on `steps` in `folder`; the run ends when the script is used up,
-// or when the program leaves (`leaves`). Returns what it printed.
+// or when the program leaves (`leaves`). It runs as the page runs the program: a station
+// without a network role ("/NN"). Returns what it printed.
 function runHeadless(folder, steps, { environment = {}, leaves = false } = {}) {
   writeFileSync(join(folder, 'session.zus'), scriptOf(steps));
-  const run = spawnSync(zu, ['--headless', '--script', 'session.zus'], {
+  const run = spawnSync(zu, ['--headless', '--script', 'session.zus', '/NN'], {
     cwd: folder, timeout: 60000, encoding: 'utf8', env: { ...process.env, ...environment },
   });
   assert.equal(run.status, leaves ? 0 : 3, `the headless run ended otherwise: ${run.stderr}`);
@@ -275,10 +277,13 @@ test('the page shows what the headless program shows for the same keys, and keep
     const page = await openPage(context);
     await page.setInputFiles('#add-files', image);
     await page.waitForFunction(() => window.Module.zuListFiles().includes('spots.tif'));
+    // Adding the image opened the files panel, which would take the session's Esc.
+    assert.ok(await page.isVisible('#files'));
+    await page.click('#close-files');
     await play(page, firstLoad, { selector: folderLine });
 
-    // Adding the image opened the files panel; the saved image appears in it.
-    assert.ok(await page.isVisible('#files'));
+    // The saved image appears in the panel.
+    await page.click('#show-files');
     const [download] = await Promise.all([
       page.waitForEvent('download'),
       page.click('#file-list li:has-text("снимок.tif") a'),
@@ -323,7 +328,14 @@ test('the mouse: taken by a click, its motion, buttons and leaving as in the hea
     await play(page, session);
     await page.waitForFunction(() => window.zuPage.ended !== null);
     assert.equal(await page.evaluate(() => window.zuPage.ended), 0);
-    assert.equal(await page.textContent('#console'), exitScreen);
+    // The program's exit screen, but for the row that names the edition.
+    const edition = (row) => row.includes('Версия для');
+    const shown = (await page.textContent('#console')).split('\n');
+    const headless = exitScreen.split('\n');
+    assert.deepEqual(shown.filter((row) => !edition(row)), headless.filter((row) => !edition(row)));
+    const named = shown.find(edition) ?? '';
+    assert.match(named, /Версия для браузера/);
+    assert.doesNotMatch(named, /SDL2/);
     assert.ok(await page.isVisible('#start-again'));
   } finally {
     await context.close();
@@ -365,11 +377,17 @@ test('a photo added to the page is made into the file zu --import makes of it, a
   }
 });
 
-test('a page has no IPX network: the camera command says the driver is missing', async () => {
-  // As the headless program says it with its IPX driver switched off and no camera.
+test('a page has no network role: without a camera the camera command says there is no driver',
+     async () => {
+  // Once, as the headless program says it on a station without a camera or a network role;
+  // one key closes it and the menu waits again.
   const session = [key('Down'), key('Down'), key('Enter'), shot('no-driver'), key('Esc'),
-                   shot('no-driver-closed')];
-  runHeadless(folder, session, { environment: { ZU_IPX: 'off' } });
+                   shot('no-driver-closed'), key('Enter'), shot('no-driver-again')];
+  runHeadless(folder, session, { environment: { ZU_CAMERA: '' } });
+  assert.equal(rowsDiffering(shotOf(folder, 'no-driver'), shotOf(folder, 'no-driver-again')),
+               null, 'the command says the same each time');
+  assert.notEqual(rowsDiffering(shotOf(folder, 'no-driver'), shotOf(folder, 'no-driver-closed')),
+                  null, 'one key closes the message');
   const context = await browser.newContext();
   try {
     await play(await openPage(context), session);
@@ -401,9 +419,8 @@ function pictureArea(page) {
 }
 
 test('the browser\'s camera is the frame grabber: a fake camera gives live frames', async () => {
-  // A station with a camera is asked whether it serves it to the network, as the headless
-  // program with a camera of GStreamer's is; "Нет".
-  const question = [shot('camera-question'), key('Right'), key('Enter'), shot('camera-declined')];
+  // A station with a camera is not asked whether it serves it to a network the page has not.
+  const question = [shot('camera-start')];
   runHeadless(folder, question, { environment: { ZU_CAMERA: 'videotestsrc' } });
   const cameraBrowser = await launchChromium(['--use-fake-device-for-media-stream',
                                               '--use-fake-ui-for-media-stream']);
@@ -425,5 +442,60 @@ test('the browser\'s camera is the frame grabber: a fake camera gives live frame
     assert.deepEqual(await pictureArea(page), ended, 'a key ends the live view');
   } finally {
     await cameraBrowser.close();
+  }
+});
+
+// The page's own parts, in a small tab: the picture shown without losing rows, the guide, and
+// the working folder beside the picture, which deletes files for good.
+test('in a small tab the letters keep their rows; the guide and the files sit beside the picture',
+     async () => {
+  const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+  try {
+    const page = await openPage(context);
+    const canvas = () => page.evaluate(() => {
+      const screen = document.getElementById('screen');
+      const box = screen.getBoundingClientRect();
+      return { width: box.width, height: box.height, right: box.right, top: box.top,
+               rendering: getComputedStyle(screen).imageRendering };
+    });
+    const small = await canvas();
+    assert.ok(small.width >= 640 || small.rendering === 'auto',
+              `a ${small.width} x ${small.height} canvas drawn ${small.rendering}`);
+
+    assert.match(await page.textContent('#guide'), /F1 explains the highlighted item/);
+    assert.match(await page.textContent('#guide'), /Бинаризация/);
+    await page.click('#guide summary');
+    await page.reload();
+    await page.waitForFunction(() => window.zuPage?.menuShownAt != null);
+    assert.equal(await page.evaluate(() => document.getElementById('guide').open), false,
+                 'the guide stays folded over a reload');
+    const folded = await canvas();
+    assert.ok(folded.width > small.width, 'the folded guide gives its room to the picture');
+
+    await page.setInputFiles('#add-files', image);
+    await page.waitForSelector('#file-list li:has-text("spots.tif")');
+    const panel = await page.evaluate(() => {
+      const box = document.getElementById('files').getBoundingClientRect();
+      return { left: box.left, bottom: box.bottom };
+    });
+    const beside = await canvas();
+    assert.ok(panel.left >= beside.right, 'the files panel covers no part of the picture');
+    assert.match(await page.textContent('#file-list li:has-text("spots.tif")'), /\d+(\.\d)? KB/);
+    const picture = () => page.evaluate(() => document.getElementById('screen').toDataURL());
+    const menu = await picture();
+    await page.keyboard.press('Escape');
+    assert.equal(await page.isVisible('#files'), false, 'Esc closes the files panel');
+    await page.waitForTimeout(500);
+    assert.equal(await picture(), menu, 'the program does not take that Esc (no exit question)');
+    await page.click('#show-files');
+    page.once('dialog', (dialog) => dialog.accept());
+    await page.click('#file-list li:has-text("spots.tif") a.delete');
+    await page.waitForFunction(() => !window.Module.zuListFiles().includes('spots.tif'));
+    await page.reload();
+    await page.waitForFunction(() => window.zuPage?.menuShownAt != null);
+    assert.equal(await page.evaluate(() => window.Module.zuListFiles().includes('spots.tif')),
+                 false, 'a deleted file is gone after a reload');
+  } finally {
+    await context.close();
   }
 });

@@ -58,6 +58,13 @@ Module.zuListFiles = function () {
 
 Module.zuReadFile = function (name) { return FS.readFile(zuFolder + '/' + name); };
 
+Module.zuFileSize = function (name) { return FS.stat(zuFolder + '/' + name).size; };
+
+Module.zuDeleteFile = function (name) {
+  FS.unlink(zuFolder + '/' + name);
+  return Module.zuSaveFiles();
+};
+
 Module.zuAddFile = function (name, bytes) {
   FS.writeFile(zuFolder + '/' + name, bytes);
   return Module.zuSaveFiles();

@@ -76,10 +76,12 @@ struct WebBackend final : Backend {
   void Tone(unsigned hz) override { zu_page_tone(hz); }
 
  private:
-  // The program waits for input; the first time, its main menu is up.
+  // The program waits for input; the first time, its main menu is up, and the canvas shows it
+  // when the page hears so.
   void Idle(uint32_t ms) {
     if (!idleOnce) {
       idleOnce = true;
+      PresentWebScreen();
       zu_page_program_ready();
     }
     Wait(ms, KeyQueueEmpty() && !ProgramHoldsKey());

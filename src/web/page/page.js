@@ -1,6 +1,7 @@
 // The page around the program: loads it with a progress bar, shows its screen scaled to the tab
-// (4:3 kept, full screen on request), its text console once it leaves, and its working folder,
-// to which images can be added and from which any file can be downloaded.
+// (4:3 kept, full screen on request), its text console once it leaves, a guide that can be
+// folded away, and its working folder, to which images can be added and from which any file
+// can be downloaded or deleted.
 (function () {
   'use strict';
 
@@ -43,11 +44,14 @@
     return lacks;
   }
 
+  // At the screen's size and above, pixels stay sharp; below it, nearest pixels would drop
+  // whole rows of the letters, so the picture is scaled smoothly.
   function fitScreen() {
     var area = $('stage').getBoundingClientRect();
-    var width = Math.min(area.width, area.height * 4 / 3);
-    canvas.style.width = Math.floor(width) + 'px';
+    var width = Math.floor(Math.min(area.width, area.height * 4 / 3));
+    canvas.style.width = width + 'px';
     canvas.style.height = Math.floor(width * 3 / 4) + 'px';
+    canvas.classList.toggle('smooth', width < canvas.width);
   }
 
   function toggleFullScreen() {
@@ -168,7 +172,9 @@
   function start(wasm, data) {
     window.Module = {
       canvas: canvas,
-      arguments: [],
+      // A page has no IPX network (a browser cannot send UDP): the station has no network role,
+      // so the program neither asks for one nor looks for a camera station.
+      arguments: ['/NN'],
       wasmBinary: wasm,
       getPreloadedPackage: function () { return data; },
       print: printed,
@@ -194,8 +200,10 @@
         canvas.style.visibility = on ? '' : 'hidden';
         show('text-screen', !on);
       },
+      // The canvas shows the main menu now, unless the program has drawn nothing yet.
       zuProgramReady: function () {
         page.readyAt = performance.now();
+        if (page.presented > 0) page.menuShownAt = page.readyAt;
         show('loading', false);
       },
       zuProgramEnded: programEnded,
@@ -234,18 +242,46 @@
     names.forEach(function (name) {
       var item = document.createElement('li');
       var label = document.createElement('span');
+      label.className = 'name';
       label.textContent = name;
-      var link = document.createElement('a');
-      link.href = '#';
-      link.textContent = 'download';
-      link.addEventListener('click', function (event) {
-        event.preventDefault();
-        download(name);
-      });
+      var size = document.createElement('span');
+      size.className = 'size';
+      size.textContent = sizeText(Module.zuFileSize(name));
       item.appendChild(label);
-      item.appendChild(link);
+      item.appendChild(size);
+      item.appendChild(action('download', function () { download(name); }));
+      item.appendChild(action('delete', function () { remove(name); }));
       list.appendChild(item);
     });
+  }
+
+  function sizeText(bytes) {
+    if (bytes < 1024) return bytes + ' B';
+    if (bytes < 1048576) return (bytes / 1024).toFixed(1) + ' KB';
+    return (bytes / 1048576).toFixed(1) + ' MB';
+  }
+
+  function action(text, run) {
+    var link = document.createElement('a');
+    link.href = '#';
+    link.className = text;
+    link.textContent = text;
+    link.addEventListener('click', function (event) {
+      event.preventDefault();
+      run();
+    });
+    return link;
+  }
+
+  function remove(name) {
+    if (!window.confirm('Delete ' + name + ' from the working folder?')) return;
+    window.Module.zuDeleteFile(name).then(listFiles);
+  }
+
+  function showFiles(visible) {
+    show('files', visible);
+    if (visible) listFiles();
+    fitScreen();
   }
 
   function download(name) {
@@ -278,12 +314,27 @@
   function addFiles(files) {
     if (!window.Module || !window.Module.zuAddFile) return Promise.resolve();
     return Promise.all(Array.prototype.map.call(files, addFile)).then(function (outcomes) {
-      listFiles();
       $('added').textContent = outcomes.join('; ');
-      show('files', true);
+      showFiles(true);
     });
   }
   page.addFiles = addFiles;
+
+  // The guide stays as the student left it, folded or open, over reloads.
+  var guideFoldedKey = 'zu-guide-folded';
+
+  function wireGuide() {
+    var guide = $('guide');
+    try {
+      if (window.localStorage.getItem(guideFoldedKey) === 'yes') guide.open = false;
+    } catch (error) { /* no storage: the guide starts open */ }
+    guide.addEventListener('toggle', function () {
+      try {
+        window.localStorage.setItem(guideFoldedKey, guide.open ? 'no' : 'yes');
+      } catch (error) { /* no storage: it is remembered for this load only */ }
+      fitScreen();
+    });
+  }
 
   function wirePage() {
     window.addEventListener('resize', fitScreen);
@@ -293,11 +344,21 @@
     $('add-files').addEventListener('change', function (event) {
       addFiles(event.target.files).then(function () { event.target.value = ''; });
     });
-    $('show-files').addEventListener('click', function () {
-      var panel = $('files');
-      panel.hidden = !panel.hidden;
-      if (!panel.hidden) listFiles();
-    });
+    $('show-files').addEventListener('click', function () { showFiles($('files').hidden); });
+    $('close-files').addEventListener('click', function () { showFiles(false); });
+    // Esc closes the panel before the program sees it; so does a click anywhere else.
+    window.addEventListener('keydown', function (event) {
+      if (event.key !== 'Escape' || $('files').hidden) return;
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      showFiles(false);
+    }, true);
+    document.addEventListener('mousedown', function (event) {
+      if ($('files').hidden || $('files').contains(event.target) ||
+          $('show-files').contains(event.target)) return;
+      showFiles(false);
+    }, true);
+    wireGuide();
     $('start-again').addEventListener('click', function () { location.reload(); });
     window.addEventListener('dragover', function (event) {
       event.preventDefault();
