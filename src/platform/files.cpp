@@ -75,15 +75,20 @@ FILE* OpenFileOrInstalled(const char* cp866, const char* mode) {
 int RemoveFile(const char* cp866) { return std::remove(HostPath(cp866).c_str()); }
 
 std::string InstalledFilePath(const char* cp866) {
-  namespace fs = std::filesystem;
   const std::string name = HostPath(cp866);
-  std::error_code error;
-  const fs::path binary = fs::read_symlink("/proc/self/exe", error);
-  if (!error) {
-    const fs::path installed = binary.parent_path() / ZU_DATA_FROM_BINARY / name;
+  const std::string folder = ProgramFolder();
+  if (!folder.empty()) {
+    const fs::path installed = fs::path(folder) / ZU_DATA_FROM_BINARY / name;
+    std::error_code error;
     if (fs::exists(installed, error)) return installed.lexically_normal().string();
   }
   return std::string(ZU_ASSET_DIR) + "/" + name;
+}
+
+std::string ProgramFolder() {
+  std::error_code error;
+  const fs::path binary = fs::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : binary.parent_path().string();
 }
 
 }  // namespace zu

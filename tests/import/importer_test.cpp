@@ -4,6 +4,7 @@
 #include <vips/vips.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "services/imageframe.h"
 #include "services/layout.h"
 #include "services/workwindow.h"
+#include "sources/tiffformat.h"
 #include "sources/tiffreader.h"
 #include "zu_test.h"
 
@@ -200,6 +202,80 @@ TEST_F(ImportTest, APhotoNamedAtStartUpIsConvertedAndLoaded) {
   std::memcpy(SurfacePixels(), shot.pixels.data(), shot.pixels.size());
   EXPECT_EQ(TextAt(606, 8, 3, TextColor), "512");
   EXPECT_EQ(TextAt(606, 24, 3, TextColor), "256");
+}
+
+// The exit status of zu run with `arguments` in the current folder, its standard error in
+// stderr.txt.
+int RunZu(const std::string& binary, const std::string& arguments,
+          const std::string& environment = "") {
+  const std::string command = environment + " " + binary + " " + arguments +
+                              " >stdout.txt 2>stderr.txt </dev/null";
+  const int raw = std::system(command.c_str());
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+void SavePhoto(const char* file) {
+  VipsImage* image = Quadrants(64, 48, false);
+  ASSERT_EQ(vips_pngsave(image, file, nullptr), 0) << vips_error_buffer();
+  g_object_unref(image);
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// libvips and the many libraries it brings are loaded only by a run that decodes a photo: a
+// run that only starts, or starts with a file of the program's own kind, never pays for them.
+TEST_F(ImportTest, OnlyARunThatDecodesAPhotoLoadsTheDecoder) {
+  ASSERT_EQ(VIPS_INIT("zu-test"), 0);
+  SavePhoto("photo.png");
+  WriteFile("leave.zus", "key Esc\nkey Enter\n");
+  const std::string ownKind = std::string(ZU_SOURCE_DIR) + "/assets/spots.tif";
+  const std::pair<std::string, bool> runs[] = {
+      {"--headless --script leave.zus", false},
+      {"--headless --script leave.zus " + ownKind, false},
+      {"--headless --script leave.zus photo.png", true},
+      {"--import photo.png out.tif", true},
+  };
+  for (const auto& [arguments, decodes] : runs) {
+    SCOPED_TRACE(arguments);
+    EXPECT_EQ(RunZu(ZU_BINARY, arguments, "LD_DEBUG=files"), 0);
+    const std::string loaded = ReadFile("stderr.txt");
+    ASSERT_TRUE(Contains(loaded, "libc.so")) << "the loader reported nothing:\n" << loaded;
+    EXPECT_EQ(Contains(loaded, "libzu-import.so"), decodes);
+    EXPECT_EQ(Contains(loaded, "libvips"), decodes);
+  }
+  EXPECT_EQ(ReadFile("out.tif").size(), tiff::kHeaderBytes + 64u * 48u);
+}
+
+// A program without its decoder says where it looked, and one beside a file that is not a
+// library says what the loader found wrong; nothing is written, and a run that names the
+// photo at start-up still starts, with the same line on standard error.
+TEST_F(ImportTest, ADecoderThatCannotBeLoadedIsAClearError) {
+  ASSERT_EQ(VIPS_INIT("zu-test"), 0);
+  SavePhoto("photo.png");
+  WriteFile("leave.zus", "key Enter\nkey Esc\nkey Enter\n");
+  namespace fs = std::filesystem;
+  fs::create_directory("alone");
+  fs::copy_file(ZU_BINARY, "alone/zu");
+  const std::string beside = (fs::current_path() / "alone/libzu-import.so").string();
+  const std::string says = "zu: photo.png cannot be decoded: the photo decoder ";
+  const std::pair<const char*, std::string> cases[] = {
+      {nullptr, says + "libzu-import.so is missing: neither " + beside + " nor "},
+      {"\x7f" "ELF, but no more", says + beside + " cannot be loaded: " + beside + ": "},
+  };
+  for (const auto& [library, start] : cases) {
+    SCOPED_TRACE(start);
+    if (library != nullptr) WriteFile(beside, library);
+    EXPECT_EQ(RunZu("alone/zu", "--import photo.png out.tif"), 1);
+    const std::string said = ReadFile("stderr.txt");
+    EXPECT_EQ(said.substr(0, start.size()), start) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_FALSE(fs::exists("out.tif"));
+
+    EXPECT_EQ(RunZu("alone/zu", "--headless --script leave.zus photo.png"), 0);
+    EXPECT_EQ(ReadFile("stderr.txt"), said);
+  }
 }
 
 }  // namespace
