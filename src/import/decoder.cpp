@@ -1,11 +1,12 @@
 // The photo decoder, a library of its own: any image libvips decodes, upright and shrunk to fit
-// the frame.
+// the frame, read from top to bottom once and never held whole.
 #include "import/decoder.h"
 
 #include <vips/vips.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace zu::import {
 
@@ -42,7 +43,8 @@ struct Size {
   int width, height;
 };
 
-// The picture's size: shrunk to fit kSide × kSide with its shape kept, never enlarged.
+// The picture's size: shrunk to fit kSide × kSide with its shape kept, never enlarged. The fit
+// is the same either way round, so a turned photo is sized before it is turned.
 Size Fitted(int width, int height) {
   if (width <= kSide && height <= kSide) return {width, height};
   const double scale = std::min(double(kSide) / width, double(kSide) / height);
@@ -50,14 +52,36 @@ Size Fitted(int width, int height) {
           std::clamp(int(std::lround(height * scale)), 1, kSide)};
 }
 
-bool Open(const char* path, Image& image, std::string& why) {
-  if (vips_foreign_find_load(path) == nullptr) {
+// The JPEG loader's own reduction (1, 2, 4 or 8), decoding each block at a fraction of its
+// size: the largest that still leaves at least the fitted size, so the resize after it only
+// reduces and the result keeps its sharpness.
+int JpegShrink(int width, int height) {
+  const Size fitted = Fitted(width, height);
+  int shrink = 8;
+  while (shrink > 1 && (width / shrink < fitted.width || height / shrink < fitted.height))
+    shrink /= 2;
+  return shrink;
+}
+
+// Read from top to bottom in one pass: the photo is never decoded whole into memory.
+VipsImage* Load(const char* path, int jpegShrink) {
+  if (jpegShrink > 1)
+    return vips_image_new_from_file(path, "access", VIPS_ACCESS_SEQUENTIAL, "fail_on",
+                                    VIPS_FAIL_ON_ERROR, "shrink", jpegShrink, nullptr);
+  return vips_image_new_from_file(path, "access", VIPS_ACCESS_SEQUENTIAL, "fail_on",
+                                  VIPS_FAIL_ON_ERROR, nullptr);
+}
+
+// `fitted` receives the picture's size, from the size the photo was stored at.
+bool Open(const char* path, Image& image, Size& fitted, std::string& why) {
+  const char* loader = vips_foreign_find_load(path);
+  if (loader == nullptr) {
     vips_error_clear();
     why = "is not an image of any format libvips decodes";
     return false;
   }
   // Only the header is read here: the size is checked before any pixel is decoded.
-  image.Reset(vips_image_new_from_file(path, "fail_on", VIPS_FAIL_ON_ERROR, nullptr));
+  image.Reset(Load(path, 1));
   if (image.image == nullptr) {
     why = "cannot be decoded: " + VipsReason();
     return false;
@@ -68,7 +92,14 @@ bool Open(const char* path, Image& image, std::string& why) {
           " pixels, more than the " + std::to_string(kMaxPixels) + " zu decodes";
     return false;
   }
-  return true;
+  fitted = Fitted(width, height);
+  const int shrink = std::strcmp(loader, "VipsForeignLoadJpegFile") == 0
+                         ? JpegShrink(width, height) : 1;
+  if (shrink == 1) return true;
+  image.Reset(Load(path, shrink));
+  if (image.image != nullptr) return true;
+  why = "cannot be decoded: " + VipsReason();
+  return false;
 }
 
 // One step: `make` (input, output) → libvips status.
@@ -101,11 +132,8 @@ bool IsColourSpaceOfItsOwn(VipsInterpretation interpretation) {
   }
 }
 
-// Upright, in RGB or grey samples of 8 or 16 bits.
+// In RGB or grey samples of 8 or 16 bits, as stored: every step here takes its rows in order.
 bool MakeSamples(Image& image, std::string& why) {
-  if (!Step(image, [](VipsImage* in, VipsImage** out) { return vips_autorot(in, out, nullptr); },
-            why))
-    return false;
   if (IsColourSpaceOfItsOwn(vips_image_guess_interpretation(image.image)) &&
       !Step(image, [](VipsImage* in, VipsImage** out) {
         return vips_colourspace(in, out, VIPS_INTERPRETATION_sRGB, nullptr);
@@ -118,12 +146,11 @@ bool MakeSamples(Image& image, std::string& why) {
          }, why);
 }
 
-// At the fitted size. The shrink comes before the grey levels are made so that a large photo
-// is never held whole; averaging commutes with the weighted sum up to the rounding of the
-// result.
-bool Shrink(Image& image, std::string& why) {
+// At the fitted size, not yet turned upright. The shrink comes before the grey levels are
+// made so that a large photo is never held whole; averaging commutes with the weighted sum up
+// to the rounding of the result.
+bool Shrink(Image& image, Size fitted, std::string& why) {
   const int width = image.image->Xsize, height = image.image->Ysize;
-  const Size fitted = Fitted(width, height);
   if (width == fitted.width && height == fitted.height) return true;
   if (!Step(image, [&](VipsImage* in, VipsImage** out) {
         return vips_resize(in, out, double(fitted.width) / width, "vscale",
@@ -136,6 +163,19 @@ bool Shrink(Image& image, std::string& why) {
     return vips_embed(in, out, 0, 0, fitted.width, fitted.height, "extend", VIPS_EXTEND_COPY,
                       nullptr);
   }, why);
+}
+
+// Turned by its EXIF orientation. A turn reads the picture by columns, which a photo read once
+// from the top cannot give: the small picture is made whole in memory first.
+bool Upright(Image& image, std::string& why) {
+  VipsImage* whole = vips_image_copy_memory(image.image);
+  if (whole == nullptr) {
+    why = "cannot be decoded: " + VipsReason();
+    return false;
+  }
+  image.Reset(whole);
+  return Step(image, [](VipsImage* in, VipsImage** out) { return vips_autorot(in, out, nullptr); },
+              why);
 }
 
 bool Extract(Image& image, DecodedPhoto& photo, std::string& why) {
@@ -164,6 +204,7 @@ extern "C" __attribute__((visibility("default"))) bool zu_import_decode_photo_1(
   using namespace zu::import;
   if (!Started(why)) return false;
   Image image;
-  return Open(path, image, why) && MakeSamples(image, why) && Shrink(image, why) &&
-         Extract(image, photo, why);
+  Size fitted{};
+  return Open(path, image, fitted, why) && MakeSamples(image, why) &&
+         Shrink(image, fitted, why) && Upright(image, why) && Extract(image, photo, why);
 }
