@@ -113,7 +113,6 @@ bool ImportPicture(const std::string& path, GreyPicture& picture, std::string& w
 }
 
 bool ImportStartUpPicture(const std::string& path, GreyPicture& picture, std::string& why) {
-  if (!IsReadableFile(path, why)) return false;
   if (Decoder(why) == nullptr) {
     std::fprintf(stderr, "zu: %s %s\n", path.c_str(), why.c_str());
     return false;

@@ -17,8 +17,9 @@ namespace zu::import {
 // among them.
 bool ImportPicture(const std::string& path, GreyPicture& picture, std::string& why);
 
-// ImportPicture for an image named at start-up. The program then shows only its own reader's
-// refusal, so a decoder that cannot be loaded is said on standard error as well.
+// ImportPicture for an image named at start-up, a file known to be readable. The program then
+// shows only its own reader's refusal, so a decoder that cannot be loaded is said on standard
+// error as well.
 bool ImportStartUpPicture(const std::string& path, GreyPicture& picture, std::string& why);
 
 // The picture as a file of the subset the program reads: uncompressed 8-bit grey levels in
