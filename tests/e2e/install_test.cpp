@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
+#include <sstream>
 #include <string>
 
 #include "sources/tiffformat.h"
@@ -36,6 +36,17 @@ Output RunCommand(const std::string& command) {
 
 bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
+}
+
+// Whether a line of `text` holds `first` and, after it, `then`.
+bool SomeLineHas(const std::string& text, const std::string& first, const std::string& then) {
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t at = line.find(first);
+    if (at != std::string::npos && line.find(then, at + first.size()) != std::string::npos)
+      return true;
+  }
+  return false;
 }
 
 class InstallTest : public PlatformTest {
@@ -77,8 +88,8 @@ int ImportsItsOwnShot(const fs::path& binary, std::string& loaded) {
 TEST_F(InstallTest, InstalledProgramImportsWithTheInstalledDecoder) {
   std::string loaded;
   EXPECT_EQ(ImportsItsOwnShot(prefix / "bin/zu", loaded), 0) << loaded;
-  const std::regex installed("file=" + prefix.string() + "/lib[^ ]*/zu/libzu-import\\.so ");
-  EXPECT_TRUE(std::regex_search(loaded, installed)) << loaded;
+  EXPECT_TRUE(SomeLineHas(loaded, "file=" + prefix.string() + "/lib", "/zu/libzu-import.so "))
+      << loaded;
 }
 
 // The installed program finds its help beside itself: the topic it shows is the installed
@@ -138,8 +149,7 @@ TEST_F(PackageTest, HoldsTheProgramAndNamesItsDependencies) {
   for (const char* file : {"./usr/bin/zu", "./usr/share/zu/zu.hlp", "./usr/share/man/man1/zu.1",
                            "./usr/share/applications/zu.desktop"})
     EXPECT_TRUE(Contains(files.text, std::string(file) + "\n")) << file << "\n" << files.text;
-  const std::regex decoder(R"( \./usr/lib/(\S+/)?zu/libzu-import\.so\n)");
-  EXPECT_TRUE(std::regex_search(files.text, decoder)) << files.text;
+  EXPECT_TRUE(SomeLineHas(files.text, " ./usr/lib", "/zu/libzu-import.so")) << files.text;
 
   // The package's own program, stripped as it ships, finds the package's decoder.
   const Output unpacked = RunCommand("dpkg-deb -x " + deb + " root");
