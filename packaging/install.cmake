@@ -4,6 +4,8 @@
 include(GNUInstallDirs)
 
 install(TARGETS zu RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The photo decoder is the program's own, loaded by it alone: a private library folder.
+install(TARGETS zu_import_decoder LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/zu)
 install(FILES assets/zu.hlp assets/spots.tif DESTINATION ${CMAKE_INSTALL_DATADIR}/zu)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/zu.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/zu.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -12,6 +14,9 @@ install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 # The data folder seen from the program's own: the same in the package and in any prefix.
 file(RELATIVE_PATH ZU_DATA_FROM_BINARY ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/zu)
 target_compile_definitions(zu_core PRIVATE ZU_DATA_FROM_BINARY="${ZU_DATA_FROM_BINARY}")
+file(RELATIVE_PATH ZU_DECODER_FROM_BINARY ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_FULL_LIBDIR}/zu)
+target_compile_definitions(zu_import PRIVATE ZU_DECODER_FROM_BINARY="${ZU_DECODER_FROM_BINARY}")
 
 # A package needs only the program built, not the tests and benchmarks.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)

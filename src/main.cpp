@@ -227,7 +227,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   zu::KeepMeasurementsIn(options.measurements);
-  zu::SetImageConverter(zu::import::ImportPicture);
+  zu::SetImageConverter(zu::import::ImportStartUpPicture);
   int status = zu::ProgramMain(static_cast<int>(options.programArguments.size()) - 1,
                                options.programArguments.data());
   if (window == nullptr) {

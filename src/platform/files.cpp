@@ -99,12 +99,11 @@ FILE* OpenFileOrInstalled(const char* cp866, const char* mode) {
 }
 
 std::string InstalledFilePath(const char* cp866) {
-  namespace fs = std::filesystem;
   const std::string name = HostPath(cp866);
-  std::error_code error;
-  const fs::path binary = fs::read_symlink("/proc/self/exe", error);
-  if (!error) {
-    const fs::path installed = binary.parent_path() / ZU_DATA_FROM_BINARY / name;
+  const std::string folder = ProgramFolder();
+  if (!folder.empty()) {
+    const fs::path installed = fs::path(folder) / ZU_DATA_FROM_BINARY / name;
+    std::error_code error;
     if (fs::exists(installed, error)) return installed.lexically_normal().string();
   }
   return std::string(ZU_ASSET_DIR) + "/" + name;
@@ -151,6 +150,12 @@ bool WriteGathered(FILE* file, std::span<const std::span<const uint8_t>> parts) 
     }
   }
   return true;
+}
+
+std::string ProgramFolder() {
+  std::error_code error;
+  const fs::path binary = fs::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : binary.parent_path().string();
 }
 
 }  // namespace zu

@@ -31,6 +31,9 @@ std::string ExistingHostPath(const char* cp866);
 // The host path of a file the program ships (its help file): beside the installed program, in
 // the data folder of its prefix; in a build tree that was never installed, the source's assets.
 std::string InstalledFilePath(const char* cp866);
+// The folder that holds the running program's executable (a host path); empty when the system
+// does not say.
+std::string ProgramFolder();
 
 // A regular file: neither a directory, nor a device, nor a pipe. The host name is followed
 // through links.

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
+#include "sources/tiffformat.h"
 #include "zu_test.h"
 
 namespace zu::test {
@@ -36,6 +38,17 @@ bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
+// Whether a line of `text` holds `first` and, after it, `then`.
+bool SomeLineHas(const std::string& text, const std::string& first, const std::string& then) {
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t at = line.find(first);
+    if (at != std::string::npos && line.find(then, at + first.size()) != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
 class InstallTest : public PlatformTest {
  protected:
   void SetUp() override {
@@ -57,6 +70,27 @@ class InstallTest : public PlatformTest {
 
   fs::path prefix;
 };
+
+// `binary` makes a PNG of its own screen and imports it, the loader's report of what it
+// loaded in `loaded`. The import's exit status.
+int ImportsItsOwnShot(const fs::path& binary, std::string& loaded) {
+  WriteFile("shot.zus", "shot screen.png\nkey Esc\nkey Enter\n");
+  const Output shot = RunCommand(binary.string() + " --headless --script shot.zus");
+  EXPECT_EQ(shot.status, 0) << shot.text;
+  const Output import =
+      RunCommand("LD_DEBUG=files " + binary.string() + " --import screen.png screen.tif");
+  loaded = import.text;
+  EXPECT_EQ(ReadFile("screen.tif").size(), tiff::kHeaderBytes + 512u * 384u);
+  return import.status;
+}
+
+// The photo decoder is found relative to the installed program, in the prefix's own folders.
+TEST_F(InstallTest, InstalledProgramImportsWithTheInstalledDecoder) {
+  std::string loaded;
+  EXPECT_EQ(ImportsItsOwnShot(prefix / "bin/zu", loaded), 0) << loaded;
+  EXPECT_TRUE(SomeLineHas(loaded, "file=" + prefix.string() + "/lib", "/zu/libzu-import.so "))
+      << loaded;
+}
 
 // The installed program finds its help beside itself: the topic it shows is the installed
 // file's, even where the checkout's help file could be reached.
@@ -115,6 +149,14 @@ TEST_F(PackageTest, HoldsTheProgramAndNamesItsDependencies) {
   for (const char* file : {"./usr/bin/zu", "./usr/share/zu/zu.hlp", "./usr/share/man/man1/zu.1",
                            "./usr/share/applications/zu.desktop"})
     EXPECT_TRUE(Contains(files.text, std::string(file) + "\n")) << file << "\n" << files.text;
+  EXPECT_TRUE(SomeLineHas(files.text, " ./usr/lib", "/zu/libzu-import.so")) << files.text;
+
+  // The package's own program, stripped as it ships, finds the package's decoder.
+  const Output unpacked = RunCommand("dpkg-deb -x " + deb + " root");
+  ASSERT_EQ(unpacked.status, 0) << unpacked.text;
+  std::string loaded;
+  EXPECT_EQ(ImportsItsOwnShot(fs::current_path() / "root/usr/bin/zu", loaded), 0) << loaded;
+  EXPECT_TRUE(Contains(loaded, (fs::current_path() / "root/usr/lib/").string())) << loaded;
 
   const Output depends = RunCommand("dpkg-deb -f " + deb + " Depends");
   EXPECT_EQ(depends.status, 0) << depends.text;

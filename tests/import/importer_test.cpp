@@ -4,6 +4,7 @@
 #include <vips/vips.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "services/imageframe.h"
 #include "services/layout.h"
 #include "services/workwindow.h"
+#include "sources/tiffformat.h"
 #include "sources/tiffreader.h"
 #include "zu_test.h"
 
@@ -143,6 +145,92 @@ TEST_F(ImportTest, PhotosBecomeUprightGreyFilesOfTheSubset) {
   }
 }
 
+// The shown quadrants of each EXIF orientation on a JPEG large enough to be decoded at a
+// quarter of its size and turned after it is shrunk.
+TEST_F(ImportTest, EveryOrientationIsTurnedUprightAfterTheShrink) {
+  struct Orientation {
+    int tag;
+    std::array<int, 4> shownFrom;  // the stored quadrant each shown quadrant shows
+  };
+  const Orientation orientations[] = {
+      {1, {0, 1, 2, 3}}, {2, {1, 0, 3, 2}}, {3, {3, 2, 1, 0}}, {4, {2, 3, 0, 1}},
+      {5, {0, 2, 1, 3}}, {6, {2, 0, 3, 1}}, {7, {3, 1, 2, 0}}, {8, {1, 3, 0, 2}},
+  };
+  constexpr int kStoredWidth = 2100, kStoredHeight = 1400;  // fitted: 512 × 341
+  ASSERT_EQ(VIPS_INIT("zu-test"), 0);
+  for (const Orientation& o : orientations) {
+    SCOPED_TRACE(o.tag);
+    // A new image each time: a saved one keeps the EXIF block of its first save.
+    VipsImage* image = Quadrants(kStoredWidth, kStoredHeight, false);
+    vips_image_set_int(image, VIPS_META_ORIENTATION, o.tag);
+    ASSERT_EQ(vips_jpegsave(image, "turned.jpg", "Q", 95, nullptr), 0) << vips_error_buffer();
+    g_object_unref(image);
+    GreyPicture picture;
+    std::string why;
+    ASSERT_TRUE(import::ImportPicture("turned.jpg", picture, why)) << why;
+    const bool across = o.tag >= 5;
+    EXPECT_EQ(picture.width, across ? 341 : 512);
+    EXPECT_EQ(picture.height, across ? 512 : 341);
+    for (int q = 0; q < 4; ++q) {
+      const int x = picture.width / 4 + (q % 2) * picture.width / 2;
+      const int y = picture.height / 4 + (q / 2) * picture.height / 2;
+      const int s = o.shownFrom[q];
+      const Rgb stored = StoredAt("turned.jpg", kStoredWidth / 4 + (s % 2) * kStoredWidth / 2,
+                                  kStoredHeight / 4 + (s / 2) * kStoredHeight / 2);
+      EXPECT_NEAR(picture.pixels[size_t(y) * picture.width + x], Formula(stored), 1)
+          << "quadrant " << q;
+    }
+  }
+}
+
+// The grey levels of a full decode of `file`, shrunk with libvips as the importer shrinks.
+std::vector<uint8_t> FullDecode(const char* file, int width, int height) {
+  VipsImage* image = vips_image_new_from_file(file, nullptr);
+  VipsImage* shrunk = nullptr;
+  EXPECT_EQ(vips_resize(image, &shrunk, double(width) / image->Xsize, "vscale",
+                        double(height) / image->Ysize, nullptr), 0);
+  size_t size = 0;
+  auto* rgb = static_cast<uint8_t*>(vips_image_write_to_memory(shrunk, &size));
+  std::vector<uint8_t> grey(size / 3);
+  for (size_t p = 0; p < grey.size(); ++p)
+    grey[p] = uint8_t(Formula({rgb[3 * p], rgb[3 * p + 1], rgb[3 * p + 2]}));
+  g_free(rgb);
+  g_object_unref(shrunk);
+  g_object_unref(image);
+  return grey;
+}
+
+// A photo decoded at a fraction of its size by the JPEG loader: its grey levels stay within a
+// few levels of a full decode everywhere, on a texture that shows any shift or blur.
+TEST_F(ImportTest, AJpegDecodedSmallStaysCloseToAFullDecode) {
+  ASSERT_EQ(VIPS_INIT("zu-test"), 0);
+  VipsImage* bands[3] = {};
+  for (int b = 0; b < 3; ++b)
+    ASSERT_EQ(vips_perlin(&bands[b], 3000, 2000, "cell_size", 40 + 50 * b, "seed", b, nullptr), 0);
+  VipsImage *joined = nullptr, *scaled = nullptr;
+  ASSERT_EQ(vips_bandjoin(bands, &joined, 3, nullptr), 0);
+  ASSERT_EQ(vips_linear1(joined, &scaled, 127, 128, "uchar", TRUE, nullptr), 0);
+  ASSERT_EQ(vips_jpegsave(scaled, "texture.jpg", "Q", 90, nullptr), 0) << vips_error_buffer();
+  for (VipsImage* image : {bands[0], bands[1], bands[2], joined, scaled}) g_object_unref(image);
+
+  GreyPicture picture;
+  std::string why;
+  ASSERT_TRUE(import::ImportPicture("texture.jpg", picture, why)) << why;
+  ASSERT_EQ(picture.width, 512);
+  ASSERT_EQ(picture.height, 341);
+  const std::vector<uint8_t> full = FullDecode("texture.jpg", 512, 341);
+  ASSERT_EQ(full.size(), picture.pixels.size());
+  int largest = 0;
+  long sum = 0;
+  for (size_t p = 0; p < full.size(); ++p) {
+    const int difference = std::abs(int(picture.pixels[p]) - full[p]);
+    largest = std::max(largest, difference);
+    sum += difference;
+  }
+  EXPECT_LE(largest, 4);
+  EXPECT_LE(double(sum) / full.size(), 0.75);
+}
+
 // A PNG of one pixel whose header then claims 20000 × 20000: refused before decoding.
 void WriteHugePng(const char* file) {
   VipsImage* image = vips_image_new_matrix(1, 1);
@@ -200,6 +288,80 @@ TEST_F(ImportTest, APhotoNamedAtStartUpIsConvertedAndLoaded) {
   std::memcpy(SurfacePixels(), shot.pixels.data(), shot.pixels.size());
   EXPECT_EQ(TextAt(606, 8, 3, TextColor), "512");
   EXPECT_EQ(TextAt(606, 24, 3, TextColor), "256");
+}
+
+// The exit status of zu run with `arguments` in the current folder, its standard error in
+// stderr.txt.
+int RunZu(const std::string& binary, const std::string& arguments,
+          const std::string& environment = "") {
+  const std::string command = environment + " " + binary + " " + arguments +
+                              " >stdout.txt 2>stderr.txt </dev/null";
+  const int raw = std::system(command.c_str());
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+void SavePhoto(const char* file) {
+  VipsImage* image = Quadrants(64, 48, false);
+  ASSERT_EQ(vips_pngsave(image, file, nullptr), 0) << vips_error_buffer();
+  g_object_unref(image);
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// libvips and the many libraries it brings are loaded only by a run that decodes a photo: a
+// run that only starts, or starts with a file of the program's own kind, never pays for them.
+TEST_F(ImportTest, OnlyARunThatDecodesAPhotoLoadsTheDecoder) {
+  ASSERT_EQ(VIPS_INIT("zu-test"), 0);
+  SavePhoto("photo.png");
+  WriteFile("leave.zus", "key Esc\nkey Enter\n");
+  const std::string ownKind = std::string(ZU_SOURCE_DIR) + "/assets/spots.tif";
+  const std::pair<std::string, bool> runs[] = {
+      {"--headless --script leave.zus", false},
+      {"--headless --script leave.zus " + ownKind, false},
+      {"--headless --script leave.zus photo.png", true},
+      {"--import photo.png out.tif", true},
+  };
+  for (const auto& [arguments, decodes] : runs) {
+    SCOPED_TRACE(arguments);
+    EXPECT_EQ(RunZu(ZU_BINARY, arguments, "LD_DEBUG=files"), 0);
+    const std::string loaded = ReadFile("stderr.txt");
+    ASSERT_TRUE(Contains(loaded, "libc.so")) << "the loader reported nothing:\n" << loaded;
+    EXPECT_EQ(Contains(loaded, "libzu-import.so"), decodes);
+    EXPECT_EQ(Contains(loaded, "libvips"), decodes);
+  }
+  EXPECT_EQ(ReadFile("out.tif").size(), tiff::kHeaderBytes + 64u * 48u);
+}
+
+// A program without its decoder says where it looked, and one beside a file that is not a
+// library says what the loader found wrong; nothing is written, and a run that names the
+// photo at start-up still starts, with the same line on standard error.
+TEST_F(ImportTest, ADecoderThatCannotBeLoadedIsAClearError) {
+  ASSERT_EQ(VIPS_INIT("zu-test"), 0);
+  SavePhoto("photo.png");
+  WriteFile("leave.zus", "key Enter\nkey Esc\nkey Enter\n");
+  namespace fs = std::filesystem;
+  fs::create_directory("alone");
+  fs::copy_file(ZU_BINARY, "alone/zu");
+  const std::string beside = (fs::current_path() / "alone/libzu-import.so").string();
+  const std::string says = "zu: photo.png cannot be decoded: the photo decoder ";
+  const std::pair<const char*, std::string> cases[] = {
+      {nullptr, says + "libzu-import.so is missing: neither " + beside + " nor "},
+      {"\x7f" "ELF, but no more", says + beside + " cannot be loaded: " + beside + ": "},
+  };
+  for (const auto& [library, start] : cases) {
+    SCOPED_TRACE(start);
+    if (library != nullptr) WriteFile(beside, library);
+    EXPECT_EQ(RunZu("alone/zu", "--import photo.png out.tif"), 1);
+    const std::string said = ReadFile("stderr.txt");
+    EXPECT_EQ(said.substr(0, start.size()), start) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_FALSE(fs::exists("out.tif"));
+
+    EXPECT_EQ(RunZu("alone/zu", "--headless --script leave.zus photo.png"), 0);
+    EXPECT_EQ(ReadFile("stderr.txt"), said);
+  }
 }
 
 }  // namespace
