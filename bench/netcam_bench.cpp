@@ -46,7 +46,8 @@ enum class Serving { Idle, LiveView };
 
 constexpr const char* kLiveSource = "videotestsrc is-live=true ! video/x-raw,framerate=30/1";
 // After "Сетевая камера активна", the main menu's "Камера", until the benchmark ends it.
-constexpr const char* kLiveViewScript = "key Enter\nkey Down\nkey Down\nkey Enter\nwait 600000\n";
+constexpr const char* kLiveViewScript =
+    "key Enter\nkey Down\nkey Down\nkey Enter\nwait 600000\n";
 constexpr int kLiveViewStartsMs = 10000;
 
 struct Station {
@@ -82,7 +83,8 @@ bool Serve(Serving kind) {
 
 void BM_NetCapture(benchmark::State& state) {
   if (!Serve(static_cast<Serving>(state.range(0)))) {
-    state.SkipWithError(("the serving program did not come up\n" + station->process->Errors()).c_str());
+    const std::string why = "the serving program did not come up\n" + station->process->Errors();
+    state.SkipWithError(why.c_str());
     return;
   }
   for (auto _ : state) {
