@@ -21,6 +21,11 @@ struct Anchor {
 
 Anchor anchor;
 
+// A program idle at its menu reaches a poll point a virtual millisecond at a time. Waiting for
+// real time a millisecond at a time would wake it a thousand times a second; a datagram ends
+// the wait at once whatever its length, so a longer one only spaces out the wake-ups.
+constexpr uint32_t kPacingSliceMs = 10;
+
 // Whether the clock is held to real time now, anchoring it at `now` when sockets have just
 // opened.
 bool Paced(uint32_t now) {
@@ -51,9 +56,10 @@ uint32_t RealMs() {
 
 uint32_t PacedStep(uint32_t now) {
   uint32_t next = now + 1;
-  if (!Paced(now)) return next;
-  long left = RealUsUntil(next);
-  if (left > 0 && IpxDeliverWithin(left)) return std::clamp(RealMs(), now, next);
+  if (!Paced(now) || RealUsUntil(next) <= 0) return next;
+  // The clock must wait for real time: it waits a slice of it at once, and the poll points
+  // that follow catch up without waiting.
+  if (IpxDeliverWithin(RealUsUntil(now + kPacingSliceMs))) return std::clamp(RealMs(), now, next);
   return next;
 }
 
