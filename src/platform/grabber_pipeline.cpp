@@ -6,6 +6,7 @@
 #include <sys/eventfd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -195,34 +196,39 @@ bool Hold(Pipeline& p, GstSample* sample, HeldPicture& picture) {
 // The camera's wait for its next picture is where a live view spends its time, and a camera
 // station's watchers are served only where the program waits: so the wait sleeps on the
 // network and on a signal of the pipeline's together, which the sink's streaming thread raises
-// as each picture (or the end of the stream) arrives.
+// as each picture (or the end of the stream) arrives. The descriptor is handed to that thread
+// through an atomic, so that the thread sees it made before it raises it.
 struct PictureSignal {
-  int fd = -1;
+  std::atomic<int> fd{-1};
 };
 PictureSignal pictureSignals[std::size(pipelines)];
 // Marks a sink whose callbacks raise its pipeline's signal.
 constexpr const char* kRaisesSignal = "zu-raises-signal";
 
-void Raise(GstAppSink*, gpointer fd) { eventfd_write(GPOINTER_TO_INT(fd), 1); }
+void Raise(GstAppSink*, gpointer signal) {
+  eventfd_write(static_cast<PictureSignal*>(signal)->fd.load(std::memory_order_acquire), 1);
+}
 
-GstFlowReturn RaiseForSample(GstAppSink* sink, gpointer fd) {
-  Raise(sink, fd);
+GstFlowReturn RaiseForSample(GstAppSink* sink, gpointer signal) {
+  Raise(sink, signal);
   return GST_FLOW_OK;
 }
 
 // The signal of the pipeline's sink, raised from now on; -1 when none can be made, and the wait
 // then looks for a picture between slices of serving the network.
 int PictureSignalOf(Pipeline& p) {
-  int& signal = pictureSignals[&p - pipelines].fd;
-  if (signal < 0) signal = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  if (signal >= 0 && g_object_get_data(G_OBJECT(p.sink), kRaisesSignal) == nullptr) {
+  PictureSignal& signal = pictureSignals[&p - pipelines];
+  if (signal.fd.load(std::memory_order_relaxed) < 0)
+    signal.fd.store(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC), std::memory_order_release);
+  const int fd = signal.fd.load(std::memory_order_relaxed);
+  if (fd >= 0 && g_object_get_data(G_OBJECT(p.sink), kRaisesSignal) == nullptr) {
     GstAppSinkCallbacks callbacks = {};
     callbacks.eos = Raise;
     callbacks.new_sample = RaiseForSample;
-    gst_app_sink_set_callbacks(GST_APP_SINK(p.sink), &callbacks, GINT_TO_POINTER(signal), nullptr);
+    gst_app_sink_set_callbacks(GST_APP_SINK(p.sink), &callbacks, &signal, nullptr);
     g_object_set_data(G_OBJECT(p.sink), kRaisesSignal, GINT_TO_POINTER(1));
   }
-  return signal;
+  return fd;
 }
 
 // The next picture, or the pipeline's failure once it has posted an error, ended, or stayed

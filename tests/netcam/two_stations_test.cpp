@@ -2,6 +2,7 @@
 // memory, and a station whose camera command fetches it through the menu.
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -77,6 +78,16 @@ TEST_F(TwoStationsTest, LiveViewFollowsAChangeOfTheServersFrame) {
   EXPECT_EQ(client.WaitForExit(30000), 0) << client.Errors();
 }
 
+// A camera station built with ThreadSanitizer is told to leave alone what it cannot judge: the
+// insides of GStreamer and GLib (the file says why).
+void QuietAboutGStreamer() {
+  const char* given = std::getenv("TSAN_OPTIONS");
+  const auto file = std::filesystem::path(__FILE__).parent_path() / "gstreamer.tsan.supp";
+  const std::string options =
+      std::string(given != nullptr ? given : "") + " suppressions=" + file.string();
+  setenv("TSAN_OPTIONS", options.c_str(), 1);
+}
+
 // A station in its own live view spends nearly all its time waiting for the camera's next
 // picture, and serves its watchers from inside that wait, in the plain view and in the zoom
 // view. The moving ball changes the frame with every picture until the source stops, a few
@@ -96,7 +107,7 @@ TEST_F(TwoStationsTest, StationInItsOwnLiveViewServesAWatcher) {
     // The notice that the service runs, then "Камера" until the test ends the station.
     ZuProcess server("server", std::string("key Enter\nkey Down\nkey Down\nkey Enter\n") +
                                    c.keys + "wait 600000\n",
-                     {std::to_string(served.Id()), "/NS"});
+                     {std::to_string(served.Id()), "/NS"}, QuietAboutGStreamer);
     ASSERT_TRUE(ServerComesUp()) << server.Errors();
     ASSERT_TRUE(Becomes(served, given, 10000, true)) << "no picture came";
 
