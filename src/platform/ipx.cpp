@@ -75,6 +75,7 @@ struct Driver {
   bool deliveredSinceRelinquish = false;  // a poll point has changed what the program waits on
   bool lookedLastTime = false;            // the last delivery looked for datagrams
   uint64_t deliveries = 0;
+  uint64_t completions = 0;  // blocks handed back to the program
   std::chrono::steady_clock::time_point lastSend;
   std::chrono::steady_clock::time_point nextWorkLook;
   int watched = -1;           // a descriptor of the program's own that the wait watches too
@@ -259,6 +260,7 @@ bool DeliverCompleted() {
     driver.completed.pop_front();
     done.block->completionCode = done.code;
     done.block->inUse = 0;
+    ++driver.completions;
     any = true;
     driver.deliveredSinceRelinquish = true;
     if (done.block->eventRoutine != nullptr) done.block->eventRoutine(done.block);
@@ -453,6 +455,8 @@ void IpxLocalNode(uint8_t node[6]) {
 void IpxPoll() { Deliver(0); }
 
 uint64_t IpxDeliveries() { return driver.deliveries; }
+
+uint64_t IpxCompletions() { return driver.completions; }
 
 bool IpxSocketsOpen() { return !driver.sockets.empty(); }
 

@@ -101,6 +101,9 @@ void IpxPoll();
 // How many deliveries there have been: a poll point whose backend delivered while it waited
 // does not deliver again.
 uint64_t IpxDeliveries();
+// How many blocks have completed and been handed back to the program: a program at whose poll
+// points this stays the same is idle as far as the network goes.
+uint64_t IpxCompletions();
 // Whether a socket is open (a headless clock then runs no faster than real time), and a
 // descriptor that is readable while a datagram waits on any of them (-1 when none is open), for
 // a backend that watches descriptors of its own; the backends here wait with the calls below.
