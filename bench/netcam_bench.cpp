@@ -1,17 +1,22 @@
 // Frames a second of the network camera's capture between two programs on this machine: the
-// built program serving its frame while idle at its main menu, and the capture routine here,
-// 491 block exchanges a frame with one request outstanding. Beside it, in the same run, the
-// same two datagrams (a 12-byte request, a 546-byte reply) between bare UDP sockets whose
-// programs sleep until a datagram comes: the yardstick of a plain round trip. (The driver looks
-// for an answer without sleeping for a while after each send, and so may beat it.)
+// built program serving its frame, and the capture routine here, 491 block exchanges a frame
+// with one request outstanding. The serving program is measured twice: idle at its main menu,
+// and in its own camera's live view with a live source of 30 pictures a second, where most of
+// its time goes into waiting for the next picture. Beside them, in the same run, the same two
+// datagrams (a 12-byte request, a 546-byte reply) between bare UDP sockets whose programs sleep
+// until a datagram comes: the yardstick of a plain round trip. (The driver looks for an answer
+// without sleeping for a while after each send, and so may beat it.)
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "child_process.h"
 #include "peer_station.h"
@@ -31,10 +36,57 @@ using zu::test::PeerStation;
 
 constexpr int kExchangesPerFrame = 491;
 // The bare ping-pong's ports, apart from the camera's.
-constexpr uint16_t kEchoPort = 40001, kAskPort = 40000;
-constexpr int kEchoPatienceMs = 10000;
+constexpr uint16_t kEchoPort = 40001, kBusyEchoPort = 40002, kAskPort = 40000;
+// Longer than the benchmarks before the ping-pong take.
+constexpr int kEchoPatienceMs = 600000;
+
+// The serving program, started for the benchmark that needs it (the two cannot share the
+// camera's port): idle at its menu, or in its camera command's live view.
+enum class Serving { Idle, LiveView };
+
+constexpr const char* kLiveSource = "videotestsrc is-live=true ! video/x-raw,framerate=30/1";
+// After "Сетевая камера активна", the main menu's "Камера", until the benchmark ends it.
+constexpr const char* kLiveViewScript =
+    "key Enter\nkey Down\nkey Down\nkey Enter\nwait 600000\n";
+constexpr int kLiveViewStartsMs = 10000;
+
+struct Station {
+  zu::test::SharedFrame frame;
+  std::unique_ptr<zu::test::ZuProcess> process;
+  Serving kind = Serving::Idle;
+};
+
+Station* station = nullptr;
+
+// The live view has begun once the camera's first picture has replaced the frame it was given.
+bool LiveViewRuns(const std::vector<uint8_t>& given) {
+  for (int waited = 0; waited < kLiveViewStartsMs; waited += 20) {
+    if (!station->frame.Holds(given)) return true;
+    usleep(20000);
+  }
+  return false;
+}
+
+bool Serve(Serving kind) {
+  if (station->process && station->kind == kind) return true;
+  station->process.reset();
+  const std::vector<uint8_t> given = zu::test::PatternFrame(1);
+  station->frame.Fill(given);
+  const bool live = kind == Serving::LiveView;
+  setenv("ZU_CAMERA", live ? kLiveSource : "", 1);
+  station->process = std::make_unique<zu::test::ZuProcess>(
+      "server", live ? kLiveViewScript : zu::test::kCameraStationScript,
+      std::vector<std::string>{std::to_string(station->frame.Id()), "/NS"});
+  station->kind = kind;
+  return zu::test::StationComesUp("127.0.0.1") && (!live || LiveViewRuns(given));
+}
 
 void BM_NetCapture(benchmark::State& state) {
+  if (!Serve(static_cast<Serving>(state.range(0)))) {
+    const std::string why = "the serving program did not come up\n" + station->process->Errors();
+    state.SkipWithError(why.c_str());
+    return;
+  }
   for (auto _ : state) {
     if (zu::NetCapture(zu::ImageFrame) != 1) {
       state.SkipWithError("no frame");
@@ -46,14 +98,36 @@ void BM_NetCapture(benchmark::State& state) {
       static_cast<double>(state.iterations()) * kExchangesPerFrame,
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_NetCapture)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NetCapture)
+    ->ArgName("live_view")
+    ->Arg(static_cast<int>(Serving::Idle))
+    ->Arg(static_cast<int>(Serving::LiveView))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The yardstick's two kinds: programs that sleep in the system until a datagram comes, and
+// programs that look again and again without sleeping, which the driver does for a while after
+// each send.
+enum class Pong { Sleeping, Busy };
+
+constexpr uint16_t EchoPort(Pong kind) { return kind == Pong::Busy ? kBusyEchoPort : kEchoPort; }
+
+std::optional<zu::test::Datagram> AwaitDatagram(PeerStation& at, Pong kind, int timeoutMs) {
+  if (kind == Pong::Sleeping) return at.Receive(timeoutMs);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  do {
+    if (auto d = at.Receive(0)) return d;
+  } while (std::chrono::steady_clock::now() < end);
+  return std::nullopt;
+}
 
 void BM_UdpPingPong(benchmark::State& state) {
+  const auto kind = static_cast<Pong>(state.range(0));
   static PeerStation asking("127.0.0.1", kAskPort);
   const std::vector<uint8_t> request(12, 'C');
   for (auto _ : state) {
-    asking.Send("127.0.0.1", kEchoPort, request);
-    if (!asking.Receive(5000)) {
+    asking.Send("127.0.0.1", EchoPort(kind), request);
+    if (!AwaitDatagram(asking, kind, 5000)) {
       state.SkipWithError("no reply");
       break;
     }
@@ -61,13 +135,19 @@ void BM_UdpPingPong(benchmark::State& state) {
   state.counters["frames_per_second"] = benchmark::Counter(
       static_cast<double>(state.iterations()) / kExchangesPerFrame, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_UdpPingPong)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_UdpPingPong)
+    ->ArgName("busy")
+    ->Arg(static_cast<int>(Pong::Sleeping))
+    ->Arg(static_cast<int>(Pong::Busy))
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
-int Echo() {
+int Echo(Pong kind) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
-  PeerStation station("127.0.0.1", kEchoPort);
+  PeerStation station("127.0.0.1", EchoPort(kind));
   const std::vector<uint8_t> reply(546, 'S');
-  while (auto request = station.Receive(kEchoPatienceMs)) station.ReplyTo(*request, kAskPort, reply);
+  while (auto request = AwaitDatagram(station, kind, kEchoPatienceMs))
+    station.ReplyTo(*request, kAskPort, reply);
   return 0;
 }
 
@@ -95,22 +175,23 @@ int main(int argc, char** argv) {
   home.Enter();
   int status = 1;
   {
-    zu::test::SharedFrame served;
-    served.Fill(zu::test::PatternFrame(1));
-    zu::test::ZuProcess server("server", zu::test::kCameraStationScript,
-                               {std::to_string(served.Id()), "/NS"});
-    const pid_t echo = zu::test::RunInChild(Echo);
-    if (zu::test::StationComesUp("127.0.0.1") && StartClient()) {
+    Station serving;
+    station = &serving;
+    const pid_t echoes[] = {zu::test::RunInChild([] { return Echo(Pong::Sleeping); }),
+                            zu::test::RunInChild([] { return Echo(Pong::Busy); })};
+    if (StartClient()) {
       benchmark::Initialize(&argc, argv);
       benchmark::RunSpecifiedBenchmarks();
       benchmark::Shutdown();
       status = 0;
     } else {
-      std::fprintf(stderr, "netcam_bench: the serving program did not come up\n%s",
-                   server.Errors().c_str());
+      std::fputs("netcam_bench: the client cannot start\n", stderr);
     }
-    kill(echo, SIGTERM);
-    zu::test::WaitForExit(echo, 5000);
+    for (const pid_t echo : echoes) {
+      kill(echo, SIGTERM);
+      zu::test::WaitForExit(echo, 5000);
+    }
+    station = nullptr;
   }
   return status;
 }

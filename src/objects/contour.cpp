@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "objects/objectdata.h"
+#include "platform/ipx.h"
 #include "services/imageframe.h"
 #include "services/settings.h"
 #include "services/workwindow.h"
@@ -70,7 +71,9 @@ int16_t TraceContour(int16_t x0, int16_t y0, int16_t k) {
     int x = startX, y = startY;
     int heading = TurnLeft(firstMove);
     int countdown = 2;
+    uint32_t steps = 0;
     for (;;) {
+      IpxWorkStep(steps);
       int nx = x + kDx[heading], ny = y + kDy[heading];
       if (Level(nx, ny) != level) {
         if (AtBorder(heading, nx, ny)) ++border;

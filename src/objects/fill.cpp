@@ -11,6 +11,7 @@
 #include "objects/swapfile.h"
 #include "platform/cp866.h"
 #include "platform/farheap.h"
+#include "platform/ipx.h"
 #include "services/imageframe.h"
 #include "services/messagebox.h"
 
@@ -110,7 +111,9 @@ bool Flood(int x, int y, uint8_t value, uint8_t* stack, uint16_t capacity, Momen
   uint32_t depth = 0;
   bool ok = true;
   int direction = 0;
+  uint32_t steps = 0;
   while (ok) {
+    IpxWorkStep(steps);
     direction = NextDirection(pixel, x, y, level, direction);
     if (direction < 4) {
       pixel += kOffset[direction];

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/farheap.h"
+#include "platform/ipx.h"
 #include "services/imageframe.h"
 #include "services/settings.h"
 #include "services/workwindow.h"
@@ -65,9 +66,11 @@ namespace {
 // The pixels inside the painted border that may belong to an object: any not of BgrLvl.
 int32_t ObjectPixelsInWindow() {
   int32_t count = 0;
-  for (int y = WorkWindow.top + 1; y < WorkWindow.bottom; ++y)
+  for (int y = WorkWindow.top + 1; y < WorkWindow.bottom; ++y) {
+    IpxWorkPoint();
     for (int x = WorkWindow.left + 1; x < WorkWindow.right; ++x)
       count += ImageFrame[kFrameSize * y + x] != BgrLvl;
+  }
   return count;
 }
 

@@ -9,6 +9,7 @@
 #include "objects/objectdata.h"
 #include "platform/cp866.h"
 #include "platform/farheap.h"
+#include "platform/ipx.h"
 #include "pointops/binarize.h"
 #include "services/binaryplane.h"
 #include "services/help.h"
@@ -64,6 +65,7 @@ bool ScanWindow(uint8_t* stack, uint16_t capacity) {
   ProgressDial(0, -1);
   bool full = false;
   for (int16_t y = w.top + 1; y < w.bottom && !full; y += 2) {
+    IpxWorkPoint();
     full = ScanRow(y, stack, capacity) != 0;
     if (!full) ProgressDial(y + 2 - w.top, w.bottom - w.top);
   }

@@ -4,14 +4,20 @@
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 #include <gst/video/video.h>
+#include <sys/eventfd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
 
 #include "platform/grabber.h"
 #include "platform/grabber_source.h"
+#include "platform/ipx.h"
 
 namespace zu {
 
@@ -220,6 +226,67 @@ GstClockTime PictureWait(const Pipeline& p) {
   return kNextPictureWait + (p.paced ? p.pictureDuration : 0);
 }
 
+// The camera's wait for its next picture is where a live view spends its time, and a camera
+// station's watchers are served only where the program waits: so the wait sleeps on the
+// network and on a signal of the pipeline's together, which the sink's streaming thread raises
+// as each picture (or the end of the stream) arrives. The descriptor is handed to that thread
+// through an atomic, so that the thread sees it made before it raises it.
+struct PictureSignal {
+  std::atomic<int> fd{-1};
+};
+PictureSignal pictureSignals[std::size(pipelines)];
+// Marks a sink whose callbacks raise its pipeline's signal.
+constexpr const char* kRaisesSignal = "zu-raises-signal";
+
+void Raise(GstAppSink*, gpointer signal) {
+  eventfd_write(static_cast<PictureSignal*>(signal)->fd.load(std::memory_order_acquire), 1);
+}
+
+GstFlowReturn RaiseForSample(GstAppSink* sink, gpointer signal) {
+  Raise(sink, signal);
+  return GST_FLOW_OK;
+}
+
+// The signal of the pipeline's sink, raised from now on; -1 when none can be made, and the wait
+// then looks for a picture between slices of serving the network.
+int PictureSignalOf(Pipeline& p) {
+  PictureSignal& signal = pictureSignals[&p - pipelines];
+  if (signal.fd.load(std::memory_order_relaxed) < 0)
+    signal.fd.store(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC), std::memory_order_release);
+  const int fd = signal.fd.load(std::memory_order_relaxed);
+  if (fd >= 0 && g_object_get_data(G_OBJECT(p.sink), kRaisesSignal) == nullptr) {
+    GstAppSinkCallbacks callbacks = {};
+    callbacks.eos = Raise;
+    callbacks.new_sample = RaiseForSample;
+    gst_app_sink_set_callbacks(GST_APP_SINK(p.sink), &callbacks, &signal, nullptr);
+    g_object_set_data(G_OBJECT(p.sink), kRaisesSignal, GINT_TO_POINTER(1));
+  }
+  return fd;
+}
+
+// The next picture, or the pipeline's failure once it has posted an error, ended, or stayed
+// silent for `wait`. The signal is taken down before each look, so a picture that arrives
+// after the look raises it for the wait.
+bool AwaitPicture(Pipeline& p, GstClockTime wait, HeldPicture& picture) {
+  using std::chrono::steady_clock;
+  const int signal = PictureSignalOf(p);
+  const auto deadline = steady_clock::now() + std::chrono::nanoseconds(wait);
+  const auto lookEvery = std::chrono::nanoseconds(kErrorLookEvery);
+  GstAppSink* sink = GST_APP_SINK(p.sink);
+  std::string reason;
+  for (auto now = steady_clock::now();; now = steady_clock::now()) {
+    eventfd_t raised;
+    if (signal >= 0) eventfd_read(signal, &raised);
+    if (GstSample* sample = gst_app_sink_try_pull_sample(sink, 0)) return Hold(p, sample, picture);
+    if (TakeBusError(p, reason)) return Fail(p, GrabberFault::Failed, reason);
+    if (gst_app_sink_is_eos(sink)) return Fail(p, GrabberFault::Ended, "the source has ended");
+    if (now >= deadline) break;
+    IpxDeliverUntilReadable(signal, std::min(deadline, now + lookEvery));
+  }
+  return Fail(p, GrabberFault::NoPicture,
+              "no picture in " + std::to_string(wait / GST_SECOND) + " seconds");
+}
+
 }  // namespace
 
 // A pipeline that has been started had a source; asking again would look through the video
@@ -237,17 +304,7 @@ bool TakePicture(PictureFormat format, HeldPicture& picture) {
   if (p.state == Pipeline::State::Failed) return false;
   if (p.state == Pipeline::State::NotStarted && (!PipelineConfigured(format) || !Start(p)))
     return false;
-  const GstClockTime wait = PictureWait(p);
-  GstAppSink* sink = GST_APP_SINK(p.sink);
-  std::string reason;
-  for (GstClockTime waited = 0; waited < wait; waited += kErrorLookEvery) {
-    if (GstSample* sample = gst_app_sink_try_pull_sample(sink, kErrorLookEvery))
-      return Hold(p, sample, picture);
-    if (TakeBusError(p, reason)) return Fail(p, GrabberFault::Failed, reason);
-    if (gst_app_sink_is_eos(sink)) return Fail(p, GrabberFault::Ended, "the source has ended");
-  }
-  return Fail(p, GrabberFault::NoPicture,
-              "no picture in " + std::to_string(wait / GST_SECOND) + " seconds");
+  return AwaitPicture(p, PictureWait(p), picture);
 }
 
 void ReleasePicture(PictureFormat format) { Release(PipelineOf(format)); }

@@ -1,6 +1,7 @@
 // The IPX driver's calls over UDP: the socket table, posts and cancels, delivery at poll points.
 #include "platform/ipx.h"
 
+#include <poll.h>
 #include <strings.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <deque>
+#include <iterator>
 #include <vector>
 
 #include "platform/ipx_arrival.h"
@@ -37,6 +39,13 @@ constexpr long kRelinquishWaitUs = 1000;
 // station's own last send, a wait for datagrams looks again without sleeping: waking a sleeping
 // program costs as much as the trip itself. A station that has not sent for that long sleeps.
 constexpr auto kAnswerWindow = std::chrono::microseconds(100);
+// A long loop of the program (a fill, a filter) looks for datagrams at most this often: often
+// enough that a watcher's requests are answered in a fraction of its time-out, seldom enough
+// that the looks cost the loop next to nothing.
+constexpr auto kWorkLookEvery = std::chrono::microseconds(50);
+// The readiness set's mark of the descriptor a wait watches besides the sockets: no socket
+// number is this large.
+constexpr uint32_t kWatchedMark = 0x10000;
 
 struct OpenSocket {
   uint16_t number;
@@ -67,7 +76,11 @@ struct Driver {
   bool deliveredSinceRelinquish = false;  // a poll point has changed what the program waits on
   bool lookedLastTime = false;            // the last delivery looked for datagrams
   uint64_t deliveries = 0;
+  uint64_t completions = 0;  // blocks handed back to the program
   std::chrono::steady_clock::time_point lastSend;
+  std::chrono::steady_clock::time_point nextWorkLook;
+  int watched = -1;           // a descriptor of the program's own that the wait watches too
+  bool watchedReady = false;  // … and found readable
 };
 
 Driver driver;
@@ -160,7 +173,8 @@ int ReadBatch(int fd, Batch& batch) {
   return recvmmsg(fd, batch.messages, kReadBatch, MSG_DONTWAIT, nullptr);
 }
 
-void Receive(const OpenSocket& open) {
+// Whether any datagram was read.
+bool Receive(const OpenSocket& open) {
   Batch batch;
   int count = ReadBatch(open.fd, batch);
   for (int i = 0; i < count; ++i) {
@@ -170,40 +184,70 @@ void Receive(const OpenSocket& open) {
       Take(batch.packets[i], batch.messages[i].msg_len, batch.senders[i],
            ipx::ArrivalStamp(message), open.number);
   }
+  return count > 0;
 }
 
 timespec Timespec(long microseconds) {
   return {microseconds / 1000000, microseconds % 1000000 * 1000};
 }
 
-// Waits up to `microseconds` for a datagram on any open socket and receives what has come.
-bool ReceiveArrived(long microseconds) {
+// Waits up to `microseconds` for a datagram on any open socket (or for the watched descriptor)
+// and receives what has come: whether a datagram had.
+bool ReceiveReady(long microseconds) {
   if (driver.readiness < 0) return false;
-  epoll_event ready[kSocketTableSize];
+  epoll_event ready[kSocketTableSize + 1];
   timespec timeout = Timespec(microseconds);
-  int count = epoll_pwait2(driver.readiness, ready, static_cast<int>(kSocketTableSize), &timeout,
+  int count = epoll_pwait2(driver.readiness, ready, static_cast<int>(std::size(ready)), &timeout,
                            nullptr);
-  for (int i = 0; i < count; ++i)
-    if (OpenSocket* open = FindSocket(static_cast<uint16_t>(ready[i].data.u32))) Receive(*open);
-  return count > 0;
+  bool arrived = false;
+  for (int i = 0; i < count; ++i) {
+    if (ready[i].data.u32 == kWatchedMark) {
+      driver.watchedReady = true;
+    } else if (OpenSocket* open = FindSocket(static_cast<uint16_t>(ready[i].data.u32))) {
+      arrived = Receive(*open) || arrived;
+    }
+  }
+  return arrived;
 }
 
-// Waits as ReceiveArrived does; within the answer window of the last send, without sleeping.
+// A look that does not wait reads the sockets themselves: a read that finds nothing costs less
+// than asking the system which sockets have something and then reading. A watched descriptor
+// is looked at with the sockets, through the readiness set.
+bool LookForArrivals() {
+  if (driver.watched >= 0) return ReceiveReady(0);
+  bool arrived = false;
+  for (const OpenSocket& open : driver.sockets) arrived = Receive(open) || arrived;
+  return arrived;
+}
+
+// Waits as ReceiveReady does; within the answer window of the last send, without sleeping.
 bool AwaitArrival(long microseconds) {
   using std::chrono::steady_clock;
-  if (microseconds == 0) return ReceiveArrived(0);  // a poll point that only looks
+  if (microseconds == 0) return LookForArrivals();  // a poll point that only looks
   auto now = steady_clock::now();
   const auto end = now + std::chrono::microseconds(microseconds);
-  for (const auto looking = std::min(driver.lastSend + kAnswerWindow, end); now < looking;
-       now = steady_clock::now())
-    if (ReceiveArrived(0)) return true;
+  for (const auto looking = std::min(driver.lastSend + kAnswerWindow, end);
+       now < looking && !driver.watchedReady; now = steady_clock::now())
+    if (LookForArrivals()) return true;
+  if (driver.watchedReady) return false;
   const auto left = std::chrono::ceil<std::chrono::microseconds>(end - now);
-  return ReceiveArrived(std::max<long>(static_cast<long>(left.count()), 0));
+  return ReceiveReady(std::max<long>(static_cast<long>(left.count()), 0));
 }
 
 void Sleep(long microseconds) {
   timespec time = Timespec(microseconds);
   if (microseconds > 0) nanosleep(&time, nullptr);
+}
+
+// Waits without sockets to watch: for the watched descriptor, or a plain sleep.
+void Rest(long microseconds) {
+  if (driver.watched < 0) {
+    Sleep(microseconds);
+    return;
+  }
+  pollfd watch = {driver.watched, POLLIN, 0};
+  timespec timeout = Timespec(microseconds);
+  if (ppoll(&watch, 1, &timeout, nullptr) > 0) driver.watchedReady = true;
 }
 
 // Calls the event routines of the blocks that completed before this delivery began. A routine
@@ -217,6 +261,7 @@ bool DeliverCompleted() {
     driver.completed.pop_front();
     done.block->completionCode = done.code;
     done.block->inUse = 0;
+    ++driver.completions;
     any = true;
     driver.deliveredSinceRelinquish = true;
     if (done.block->eventRoutine != nullptr) done.block->eventRoutine(done.block);
@@ -234,7 +279,7 @@ bool DeliverCompleted() {
 // routine that always posts again cannot keep datagrams from coming in.
 bool Deliver(long waitUs) {
   if (driver.delivering || (driver.sockets.empty() && driver.completed.empty())) {
-    Sleep(waitUs);
+    Rest(waitUs);
     return false;
   }
   struct Delivering {
@@ -264,12 +309,46 @@ int BoundSocket(uint16_t number) {
   return fd;
 }
 
-bool Watch(int fd, uint16_t number) {
-  if (driver.readiness < 0) driver.readiness = epoll_create1(EPOLL_CLOEXEC);
+bool AddToReadiness(int fd, uint32_t mark) {
   epoll_event event = {};
   event.events = EPOLLIN;
-  event.data.u32 = number;
-  return driver.readiness >= 0 && epoll_ctl(driver.readiness, EPOLL_CTL_ADD, fd, &event) == 0;
+  event.data.u32 = mark;
+  return epoll_ctl(driver.readiness, EPOLL_CTL_ADD, fd, &event) == 0;
+}
+
+// The set is made with the first socket, and then takes in a descriptor that a wait watches.
+bool Watch(int fd, uint16_t number) {
+  if (driver.readiness < 0) {
+    driver.readiness = epoll_create1(EPOLL_CLOEXEC);
+    if (driver.readiness >= 0 && driver.watched >= 0) AddToReadiness(driver.watched, kWatchedMark);
+  }
+  return driver.readiness >= 0 && AddToReadiness(fd, number);
+}
+
+// A wait that watches a descriptor of the program's own besides the sockets, for its length.
+struct Watching {
+  explicit Watching(int fd) {
+    driver.watched = fd;
+    driver.watchedReady = false;
+    if (driver.readiness >= 0) AddToReadiness(fd, kWatchedMark);
+  }
+  ~Watching() {
+    if (driver.readiness >= 0) epoll_ctl(driver.readiness, EPOLL_CTL_DEL, driver.watched, nullptr);
+    driver.watched = -1;
+    driver.watchedReady = false;
+  }
+  Watching(const Watching&) = delete;
+  Watching& operator=(const Watching&) = delete;
+};
+
+// Delivers until `deadline`, or until a watched descriptor is readable. Each pass waits out the
+// rest of the time or delivers what arrived, a bounded number of datagrams at a time, so the
+// passes end by the deadline.
+void DeliverUntil(std::chrono::steady_clock::time_point deadline) {
+  using std::chrono::steady_clock;
+  for (auto left = deadline - steady_clock::now(); left.count() > 0 && !driver.watchedReady;
+       left = deadline - steady_clock::now())
+    Deliver(static_cast<long>(std::chrono::ceil<std::chrono::microseconds>(left).count()));
 }
 
 void StopWatchingWhenClosed() {
@@ -378,18 +457,28 @@ void IpxPoll() { Deliver(0); }
 
 uint64_t IpxDeliveries() { return driver.deliveries; }
 
+uint64_t IpxCompletions() { return driver.completions; }
+
 bool IpxSocketsOpen() { return !driver.sockets.empty(); }
 
 int IpxWakeDescriptor() { return driver.readiness; }
 
 bool IpxDeliverWithin(long microseconds) { return Deliver(std::max(microseconds, 0L)); }
 
-void IpxDeliverUntil(std::chrono::steady_clock::time_point deadline) {
-  using std::chrono::steady_clock;
-  // Each pass waits out the rest of the time or delivers what arrived, a bounded number of
-  // datagrams at a time, so the passes end by the deadline.
-  for (auto left = deadline - steady_clock::now(); left.count() > 0; left = deadline - steady_clock::now())
-    IpxDeliverWithin(static_cast<long>(std::chrono::ceil<std::chrono::microseconds>(left).count()));
+void IpxDeliverUntil(std::chrono::steady_clock::time_point deadline) { DeliverUntil(deadline); }
+
+bool IpxDeliverUntilReadable(int descriptor, std::chrono::steady_clock::time_point deadline) {
+  Watching scope(descriptor);
+  DeliverUntil(deadline);
+  return driver.watchedReady;
+}
+
+void IpxWorkPoint() {
+  if (driver.sockets.empty() && driver.completed.empty()) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (now < driver.nextWorkLook) return;
+  driver.nextWorkLook = now + kWorkLookEvery;
+  Deliver(0);
 }
 
 }  // namespace zu

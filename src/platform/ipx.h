@@ -1,5 +1,14 @@
 // The IPX driver of this machine, carried over UDP/IPv4: sockets, event control blocks with their
 // in-use flag and completion code, and event routines run at the program's poll points.
+//
+// The old driver ran event routines at interrupt time, between any two instructions of the
+// program, so a camera station answered its watchers whatever it was doing. Here they run on
+// the program's own thread, never beside it: the routines read the frame that commands change
+// and post on the driver's queues, and a thread of their own would make every one of those a
+// race to be made defined. The promise is kept instead by the program's waits and loops: every
+// wait that blocks also wakes for datagrams (a poll point, a delay, the camera's wait for its
+// next picture through IpxDeliverUntilReadable), and every loop that runs long reaches
+// IpxWorkPoint often enough (about every row of the frame).
 #pragma once
 
 #include <chrono>
@@ -83,6 +92,9 @@ void IpxPoll();
 // How many deliveries there have been: a poll point whose backend delivered while it waited
 // does not deliver again.
 uint64_t IpxDeliveries();
+// How many blocks have completed and been handed back to the program: a program at whose poll
+// points this stays the same is idle as far as the network goes.
+uint64_t IpxCompletions();
 // Whether a socket is open (a headless clock then runs no faster than real time), and a
 // descriptor that is readable while a datagram waits on any of them (-1 when none is open), for
 // a backend that watches descriptors of its own; the backends here wait with the calls below.
@@ -95,5 +107,20 @@ bool IpxDeliverWithin(long microseconds);
 // Waits until `deadline`, delivering datagrams as they arrive (a plain sleep when no socket is
 // open): a delay that the network goes on through.
 void IpxDeliverUntil(std::chrono::steady_clock::time_point deadline);
+// Waits until `descriptor` (one of the program's own, such as a signal that the camera has a
+// new picture) is readable or `deadline` has passed, delivering datagrams as they arrive: a
+// wait for something else that the network goes on through. True when it is readable; the
+// caller takes what made it so.
+bool IpxDeliverUntilReadable(int descriptor, std::chrono::steady_clock::time_point deadline);
+// A poll point for the program's long loops: delivers as IpxPoll does while a socket is open,
+// at most every few tens of microseconds, and costs next to nothing otherwise. It takes no
+// input and moves no clock, so a loop that calls it shows and times exactly as before.
+void IpxWorkPoint();
+// For a loop whose every step is a pixel (a fill, an outline), which counts its steps here: a
+// work point once a row's worth of steps, so that the count costs the step next to nothing.
+inline constexpr uint32_t kStepsPerWorkPoint = 512;
+inline void IpxWorkStep(uint32_t& steps) {
+  if (++steps % kStepsPerWorkPoint == 0) IpxWorkPoint();
+}
 
 }  // namespace zu

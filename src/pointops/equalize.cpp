@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/ipx.h"
 #include "services/imageframe.h"
 
 namespace zu {
@@ -37,6 +38,7 @@ void BuildMap(int8_t* map, uint8_t globalMean, int maskSize) {
   for (int r = 0; r < n; ++r)
     for (int c = 0; c < kMapSide; ++c) columns[c] += grid[r][c];
   for (int t = 0; t <= last; ++t) {
+    IpxWorkPoint();
     if (t > 0)
       for (int c = 0; c < kMapSide; ++c) columns[c] += grid[t + n - 1][c] - grid[t - 1][c];
     int32_t sum = 0;
@@ -58,8 +60,10 @@ void BuildMap(int8_t* map, uint8_t globalMean, int maskSize) {
 
 uint8_t FrameMean() {
   uint32_t sum = 0;
-  for (int y = 0; y < kFrameSize; y += 4)
+  for (int y = 0; y < kFrameSize; y += 4) {
+    IpxWorkPoint();
     for (int x = 0; x < kFrameSize; x += 4) sum += ImageFrame[kFrameSize * y + x];
+  }
   return static_cast<uint8_t>(sum >> 14);
 }
 
@@ -68,6 +72,7 @@ void BuildMap128(int8_t* map, uint8_t globalMean) { BuildMap(map, globalMean, 12
 
 void SubtractMap(const int8_t* map) {
   for (int y = 0; y < kFrameSize; ++y) {
+    IpxWorkPoint();
     const int8_t* corrections = map + kMapSide * (y >> 2);
     uint8_t* row = ImageFrame + kFrameSize * y;
     for (int x = 0; x < kFrameSize; ++x)

@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/cp866.h"
+#include "platform/ipx.h"
 #include "pointops/decimal.h"
 #include "services/imageframe.h"
 #include "services/workwindow.h"
@@ -39,6 +40,7 @@ void AddImpulseNoise() {
   ProgressDial(0, kFrameSize);
   int16_t sign = 1;  // flipped before each impulse and carried across rows
   for (int16_t y = w.top; y < w.bottom; ++y) {
+    IpxWorkPoint();
     uint8_t* row = ImageFrame + kFrameSize * y;
     for (int16_t i = 0; i < NoiseCount; ++i) {
       const int16_t x = w.left + Random(w.right - w.left + 1);

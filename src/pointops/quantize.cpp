@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/ipx.h"
 #include "services/imageframe.h"
 #include "ui/progressdial.h"
 
@@ -27,6 +28,7 @@ void Quantize(int16_t levels) {
   // each row per column; the dial calls keep their order.
   for (int first = 0; first < kFrameSize; first += kStripColumns) {
     for (int y = 0; y < kFrameSize; ++y) {
+      IpxWorkPoint();
       uint8_t* pixel = ImageFrame + kFrameSize * y + first;
       for (int i = 0; i < kStripColumns; ++i) pixel[i] = table[pixel[i]];
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ipx.h"
 #include "services/imageframe.h"
 #include "ui/progressdial.h"
 
@@ -32,6 +33,7 @@ void Sample(int16_t grid, int16_t typed) {
   for (int first = 0; first < kFrameSize; first += stripWidth) {
     const int end = std::min(first + stripWidth, kFrameSize);
     for (int y0 = 0; y0 < kFrameSize; y0 += side) {
+      IpxWorkPoint();
       uint8_t samples[kFrameSize], line[kFrameSize];
       for (int x0 = first, j = first / side; x0 < end; x0 += side, ++j)
         samples[j] = BlockSample(x0, y0, side);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/ipx.h"
 #include "services/imageframe.h"
 #include "services/workwindow.h"
 
@@ -56,6 +57,7 @@ void SuppressWindow(uint16_t threshold) {
   for (int t = 0; t < kHalf; ++t) std::memcpy(slot(t), ImageFrame + kFrameSize * (w.top + t) + left, width);
   // Row top + t is written back once the row h below it is filtered: no later row needs it.
   for (int t = 0; t < height; ++t) {
+    IpxWorkPoint();
     FilterRow(w.top + kHalf + t, w.left, width, threshold, slot(t + kHalf));
     store(t, w.top + t);
   }

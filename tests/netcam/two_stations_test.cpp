@@ -1,14 +1,21 @@
 // Two programs on this machine: a camera station serving a frame that the test keeps in shared
 // memory, and a station whose camera command fetches it through the menu.
+#include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "camera_sources.h"
 #include "netcam_fixture.h"
-#include "platform/graphics.h"
 #include "peer_station.h"
+#include "platform/graphics.h"
+#include "services/imageframe.h"
+#include "sources/netcamclient.h"
+#include "sources/netcamtransport.h"
 #include "zu_process.h"
 
 namespace zu::test {
@@ -19,13 +26,19 @@ class TwoStationsTest : public StationsTest {
   static bool ServerAnswers(int timeoutMs) { return StationAnswers("127.0.0.1", timeoutMs); }
   static bool ServerComesUp() { return StationComesUp("127.0.0.1"); }
 
-  // Polls the frame until it holds `expected`, for at most timeoutMs.
-  static bool Becomes(SharedFrame& frame, const std::vector<uint8_t>& expected, int timeoutMs) {
+  // Polls the frame until it holds `expected` (or, with `differs`, anything else), for at most
+  // timeoutMs.
+  static bool Becomes(SharedFrame& frame, const std::vector<uint8_t>& expected, int timeoutMs,
+                      bool differs = false) {
     for (int waited = 0; waited <= timeoutMs; waited += 20) {
-      if (frame.Holds(expected)) return true;
+      if (frame.Holds(expected) != differs) return true;
       usleep(20000);
     }
     return false;
+  }
+  static bool Changes(SharedFrame& frame, int timeoutMs) {
+    const std::vector<uint8_t> now(frame.Bytes(), frame.Bytes() + kFrameBytes);
+    return Becomes(frame, now, timeoutMs, true);
   }
 
   // The camera station with "/NS", serving `picture`; the fetching station's frame is cleared.
@@ -63,6 +76,51 @@ TEST_F(TwoStationsTest, LiveViewFollowsAChangeOfTheServersFrame) {
   served.Fill(after);
   EXPECT_TRUE(Becomes(fetched, after, 5000));
   EXPECT_EQ(client.WaitForExit(30000), 0) << client.Errors();
+}
+
+// A camera station built with ThreadSanitizer is told to leave alone what it cannot judge: the
+// insides of GStreamer and GLib (the file says why).
+void QuietAboutGStreamer() {
+  const char* given = std::getenv("TSAN_OPTIONS");
+  const auto file = std::filesystem::path(__FILE__).parent_path() / "gstreamer.tsan.supp";
+  const std::string options =
+      std::string(given != nullptr ? given : "") + " suppressions=" + file.string();
+  setenv("TSAN_OPTIONS", options.c_str(), 1);
+}
+
+// A station in its own live view spends nearly all its time waiting for the camera's next
+// picture, and serves its watchers from inside that wait, in the plain view and in the zoom
+// view. The moving ball changes the frame with every picture until the source stops, a few
+// seconds on: the watcher's frame must be whole, and come while the pictures still did.
+TEST_F(TwoStationsTest, StationInItsOwnLiveViewServesAWatcher) {
+  struct Case {
+    const char* what;
+    const char* keys;  // in the live view
+  };
+  const Case cases[] = {{"plain view", ""}, {"zoom view", "key Tab\n"}};
+  UseGreyCamera("videotestsrc is-live=true pattern=ball num-buffers=50 ! "
+                "video/x-raw,framerate=5/1");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<uint8_t> given = PatternFrame(7);
+    served.Fill(given);
+    // The notice that the service runs, then "Камера" until the test ends the station.
+    ZuProcess server("server", std::string("key Enter\nkey Down\nkey Down\nkey Enter\n") +
+                                   c.keys + "wait 600000\n",
+                     {std::to_string(served.Id()), "/NS"}, QuietAboutGStreamer);
+    ASSERT_TRUE(ServerComesUp()) << server.Errors();
+    ASSERT_TRUE(Becomes(served, given, 10000, true)) << "no picture came";
+
+    ASSERT_EQ(ConnectCamera(72, kCameraClientSocket, kCameraServerSocket), kFrameBytes);
+    EXPECT_EQ(FetchBlock(0, ImageFrame, kFrameBytes), kFrameBytes);
+    CloseClient();
+    EXPECT_TRUE(Changes(served, 3000)) << "the live view had ended";
+    // Torn between pictures, but the camera's: the ball's background covers most of it, where
+    // no level of the frame the station was given covers more than a few bytes.
+    std::array<uint32_t, 256> counts{};
+    for (uint32_t i = 0; i < kFrameBytes; ++i) ++counts[ImageFrame[i]];
+    EXPECT_GT(*std::max_element(counts.begin(), counts.end()), kFrameBytes / 2);
+  }
 }
 
 // With the service bound to the main menu's waits ("/RGBC"), the station serves while its menu

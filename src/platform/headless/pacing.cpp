@@ -22,6 +22,29 @@ struct Anchor {
 
 Anchor anchor;
 
+// A program idle at its menu reaches a poll point a virtual millisecond at a time. Waiting for
+// real time a millisecond at a time would wake it a thousand times a second; once nothing has
+// completed at this many poll points in a row it waits a longer slice at once, which a
+// datagram still ends at once. A program busy with the network (a block just received, its
+// next request to send) keeps its waits as short as its poll points.
+constexpr uint32_t kQuietStepsBeforeSlice = 20;
+constexpr uint32_t kPacingSliceMs = 10;
+
+struct Quiet {
+  uint64_t completions = 0;
+  uint32_t steps = 0;
+};
+
+Quiet quiet;
+
+// Whether the program has been idle on the network long enough to wait a slice at once.
+bool LongIdle() {
+  const uint64_t completions = IpxCompletions();
+  quiet.steps = completions == quiet.completions ? quiet.steps + 1 : 0;
+  quiet.completions = completions;
+  return quiet.steps >= kQuietStepsBeforeSlice;
+}
+
 // Whether the clock is held to real time now, anchoring it at `now` when sockets have just
 // opened.
 bool Paced(uint32_t now) {
@@ -53,8 +76,10 @@ uint32_t RealMs() {
 uint32_t PacedStep(uint32_t now) {
   uint32_t next = now + 1;
   if (!Paced(now)) return next;
-  long left = RealUsUntil(next);
-  if (left > 0 && IpxDeliverWithin(left)) return std::clamp(RealMs(), now, next);
+  // A slice waited at once is caught up with by the poll points that follow, without waiting.
+  const uint32_t until = LongIdle() ? now + kPacingSliceMs : next;
+  if (RealUsUntil(next) > 0 && IpxDeliverWithin(RealUsUntil(until)))
+    return std::clamp(RealMs(), now, next);
   return next;
 }
 

@@ -20,12 +20,15 @@ namespace {
 // A program waiting for a key looks again this often even when nothing happens.
 constexpr uint32_t kLongestWaitMs = 20;
 // SDL cannot wait for a descriptor besides its own events: while an IPX socket is open a wait
-// is cut into slices of this many microseconds, each spent waiting for a datagram, with a look
-// at the window's events between them.
-constexpr long kDatagramSliceUs = 1000;
+// is cut into slices of at most this many milliseconds, each spent waiting for a datagram, with
+// a look at the window's events between them. A datagram ends a slice at once; a key waits for
+// the slice's end, a delay no one notices, and a station idle at its menu wakes a hundred
+// times a second instead of a thousand.
+constexpr uint32_t kDatagramSliceMs = 10;
 // The program's idle loops poll the keyboard and the mouse as fast as they can, as they did on
 // DOS. More poll points than this within one millisecond are taken as such a loop, which then
-// waits a millisecond for input instead of spinning a processor core.
+// waits for input instead of spinning a processor core, as long as a program that waits for a
+// key would: input, a datagram or a due present cuts the wait short.
 constexpr unsigned kBusyPollsPerMs = 16;
 
 struct SdlBackend final : Backend {
@@ -71,7 +74,7 @@ struct SdlBackend final : Backend {
       WaitForEvent(presentIn != 0 ? presentIn : kLongestWaitMs);
       sdl::PresentIfDue(NowMs());
     } else if (++pollsThisMs > kBusyPollsPerMs) {
-      WaitForEvent(1);
+      WaitForEvent(presentIn != 0 ? std::min(presentIn, kLongestWaitMs) : kLongestWaitMs);
     }
   }
 
@@ -129,14 +132,15 @@ struct SdlBackend final : Backend {
   // A datagram ends the wait as an input event does, and is delivered at once: a server idle
   // at its menu answers without waiting for the next key.
   static void WaitForEventOrDatagram(uint32_t ms) {
-    for (uint32_t slice = 0; slice < ms; ++slice) {
+    for (uint32_t waited = 0, slice = 0; waited < ms; waited += slice) {
       SDL_Event event;
       if (SDL_PollEvent(&event) != 0) {
         sdl::HandleEvent(event);
         TakeEvents(false);
         return;
       }
-      if (IpxDeliverWithin(kDatagramSliceUs)) return;
+      slice = std::min(ms - waited, kDatagramSliceMs);
+      if (IpxDeliverWithin(static_cast<long>(slice) * 1000)) return;
     }
   }
 

@@ -21,6 +21,7 @@ void IpxLocalNode(uint8_t node[6]) {
   for (int i = 0; i < 6; ++i) node[i] = 0;
 }
 void IpxPoll() {}
+void IpxWorkPoint() {}
 uint64_t IpxDeliveries() { return 0; }
 bool IpxSocketsOpen() { return false; }
 int IpxWakeDescriptor() { return -1; }
