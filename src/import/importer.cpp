@@ -47,16 +47,12 @@ bool Started(std::string& why) {
   return started;
 }
 
-bool IsReadableFile(const std::string& path, std::string& why) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    why = std::string("cannot be read: ") + std::strerror(errno);
-    return false;
-  }
-  const bool regular = IsRegularFile(file);
-  std::fclose(file);
-  if (!regular) why = "is not a regular file";
-  return regular;
+// The input opened as the platform opens a file named on the command line (a pipe is read
+// whole); `readFrom` is the name libvips reads it by.
+FILE* OpenInput(const std::string& path, std::string& readFrom, std::string& why) {
+  FILE* file = OpenNamedInput(path, readFrom, why);
+  if (file == nullptr) why = why == kNotRegularFile ? "is " + why : "cannot be read: " + why;
+  return file;
 }
 
 bool Open(const std::string& path, Image& image, std::string& why) {
@@ -179,9 +175,14 @@ bool MakeGrey(Image& image, GreyPicture& picture, std::string& why) {
 }  // namespace
 
 bool ImportPicture(const std::string& path, GreyPicture& picture, std::string& why) {
-  if (!IsReadableFile(path, why) || !Started(why)) return false;
+  std::string readFrom;
+  FILE* input = OpenInput(path, readFrom, why);
+  if (input == nullptr) return false;
   Image image;
-  return Open(path, image, why) && Prepare(image, why) && MakeGrey(image, picture, why);
+  const bool made = Started(why) && Open(readFrom, image, why) && Prepare(image, why) &&
+                    MakeGrey(image, picture, why);
+  std::fclose(input);
+  return made;
 }
 
 bool WriteSubsetTiff(const std::string& path, const GreyPicture& picture, std::string& why) {
@@ -195,7 +196,8 @@ bool WriteSubsetTiff(const std::string& path, const GreyPicture& picture, std::s
                picture.pixels.size();
   });
   if (result == ReplaceResult::kReplaced) return true;
-  why = std::string("cannot be written: ") + std::strerror(errno);
+  why = errno == ENXIO ? std::string("is ") + kNotRegularFile
+                       : std::string("cannot be written: ") + std::strerror(errno);
   return false;
 }
 
