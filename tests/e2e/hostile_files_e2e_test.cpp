@@ -149,5 +149,27 @@ TEST_F(HostileFilesTest, EveryPlaceAnswersAtOnceAsAfterAFailedOpen) {
   fs::current_path(home);
 }
 
+// What the user names on the command line may be a pipe with a writer (`<(...)`, /dev/stdin):
+// it is read whole, as the file it stands for.
+TEST_F(HostileFilesTest, PipesNamedOnTheCommandLineAreReadWhole) {
+  const std::string zu = ZU_BINARY, spots = std::string(ZU_SOURCE_DIR) + "/assets/spots.tif";
+  const std::string leave = "<(printf 'key Esc\\nkey Enter\\n')";
+  const std::string commands[] = {
+      zu + " --headless --script " + leave,
+      "printf 'key Esc\\nkey Enter\\n' | " + zu + " --headless --script /dev/stdin",
+      zu + " --headless --script " + leave + " <(cat " + spots + ")",
+      zu + " --import <(cat " + spots + ") out.tif",
+  };
+  for (const std::string& command : commands) {
+    const pid_t pid = RunInChild([&command] {
+      execl("/bin/bash", "bash", "-c", (command + " >stdout.txt 2>stderr.txt").c_str(), nullptr);
+      return 127;
+    });
+    EXPECT_EQ(WaitForExit(pid, 20000), 0) << command << ": " << ReadFile("stderr.txt");
+  }
+  // The picture came through: the imported file holds the 256 × 256 image and its header.
+  EXPECT_GT(fs::file_size("out.tif"), 256u * 256u);
+}
+
 }  // namespace
 }  // namespace zu::test
