@@ -22,16 +22,12 @@ namespace fs = std::filesystem;
 
 using DecodeEntry = decltype(&zu_import_decode_photo_1);
 
-bool IsReadableFile(const std::string& path, std::string& why) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    why = std::string("cannot be read: ") + std::strerror(errno);
-    return false;
-  }
-  const bool regular = IsRegularFile(file);
-  std::fclose(file);
-  if (!regular) why = "is not a regular file";
-  return regular;
+// The input opened as the platform opens a file named on the command line (a pipe is read
+// whole); `readFrom` is the name libvips reads it by.
+FILE* OpenInput(const std::string& path, std::string& readFrom, std::string& why) {
+  FILE* file = OpenNamedInput(path, readFrom, why);
+  if (file == nullptr) why = why == kNotRegularFile ? "is " + why : "cannot be read: " + why;
+  return file;
 }
 
 // Where the decoder library may be: beside the program in a build tree, and in the library
@@ -101,12 +97,15 @@ void MakeGrey(const DecodedPhoto& photo, GreyPicture& picture) {
 }  // namespace
 
 bool ImportPicture(const std::string& path, GreyPicture& picture, std::string& why) {
-  if (!IsReadableFile(path, why)) return false;
+  std::string readFrom;
+  FILE* input = OpenInput(path, readFrom, why);
+  if (input == nullptr) return false;
   const DecodeEntry decode = Decoder(why);
   DecodedPhoto photo;
-  if (decode == nullptr || !decode(path.c_str(), photo, why)) return false;
-  MakeGrey(photo, picture);
-  return true;
+  const bool made = decode != nullptr && decode(readFrom.c_str(), photo, why);
+  std::fclose(input);
+  if (made) MakeGrey(photo, picture);
+  return made;
 }
 
 bool ImportStartUpPicture(const std::string& path, GreyPicture& picture, std::string& why) {
@@ -128,7 +127,8 @@ bool WriteSubsetTiff(const std::string& path, const GreyPicture& picture, std::s
                picture.pixels.size();
   });
   if (result == ReplaceResult::kReplaced) return true;
-  why = std::string("cannot be written: ") + std::strerror(errno);
+  why = errno == ENXIO ? std::string("is ") + kNotRegularFile
+                       : std::string("cannot be written: ") + std::strerror(errno);
   return false;
 }
 

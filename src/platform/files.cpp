@@ -2,12 +2,15 @@
 // the system calls beneath them.
 #include "platform/files.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -54,6 +57,83 @@ bool MoveAllAt(FILE* file, Byte* bytes, std::size_t count, int64_t offset, Move 
   return true;
 }
 
+// Opened without blocking: a FIFO with no writer, or a device waiting for a carrier, would
+// otherwise hold the open forever. What it is decides what is done with it.
+int OpenWithoutWaiting(const std::string& host, struct stat& info) {
+  const int descriptor = open(host.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) return -1;
+  if (fstat(descriptor, &info) == 0) return descriptor;
+  const int why = errno;
+  close(descriptor);
+  errno = why;
+  return -1;
+}
+
+// The descriptor blocks again, as any stream's does, before the stream takes it.
+FILE* StreamOf(int descriptor) {
+  const int flags = fcntl(descriptor, F_GETFL);
+  FILE* file = flags >= 0 && fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0
+                   ? fdopen(descriptor, "rb")
+                   : nullptr;
+  if (file == nullptr) close(descriptor);
+  return file;
+}
+
+FILE* OpenRegularFile(const std::string& host) {
+  struct stat info {};
+  const int descriptor = OpenWithoutWaiting(host, info);
+  if (descriptor < 0) return nullptr;
+  if (S_ISREG(info.st_mode)) return StreamOf(descriptor);
+  close(descriptor);
+  errno = S_ISDIR(info.st_mode) ? EISDIR : ENXIO;
+  return nullptr;
+}
+
+std::string NoRoom() {
+  return std::string("no room for what the pipe sends: ") + std::strerror(errno);
+}
+
+// What the pipe's writers send until the last of them closes it, into `copy`. The descriptor
+// never blocks: a read finds the bytes there are, nothing (no writer is left: the end), or
+// EAGAIN (a writer is there but has sent nothing yet), and then the wait for more is bounded.
+bool DrainPipe(int descriptor, FILE* copy, std::string& why) {
+  char chunk[65536];
+  std::size_t total = 0;
+  for (;;) {
+    const ssize_t got = read(descriptor, chunk, sizeof chunk);
+    if (got == 0) return true;
+    if (got > 0) {
+      total += static_cast<std::size_t>(got);
+      if (total > kLargestPipedInput)
+        return why = "a pipe that sends more than " + std::to_string(kLargestPipedInput) +
+                     " bytes", false;
+      if (std::fwrite(chunk, 1, static_cast<std::size_t>(got), copy) != std::size_t(got))
+        return why = NoRoom(), false;
+      continue;
+    }
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN) return why = std::strerror(errno), false;
+    pollfd wanted{descriptor, POLLIN, 0};
+    const int ready = poll(&wanted, 1, kPipeQuietLimitMs);
+    if (ready < 0 && errno != EINTR) return why = std::strerror(errno), false;
+    if (ready == 0)
+      return why = "a pipe whose writer sent nothing for " +
+                   std::to_string(kPipeQuietLimitMs / 1000) + " s", false;
+  }
+}
+
+// The pipe's bytes in an anonymous file, which is gone with its stream; from its start.
+FILE* CopyOfPipe(int descriptor, std::string& why) {
+  FILE* copy = std::tmpfile();
+  if (copy == nullptr) return why = NoRoom(), nullptr;
+  if (DrainPipe(descriptor, copy, why)) {
+    if (std::fflush(copy) == 0 && std::fseek(copy, 0, SEEK_SET) == 0) return copy;
+    why = NoRoom();
+  }
+  std::fclose(copy);
+  return nullptr;
+}
+
 }  // namespace
 
 std::string HostPath(const char* cp866) { return Cp866ToUtf8(cp866); }
@@ -85,17 +165,52 @@ std::string ExistingHostPath(const char* cp866) {
   return host.string();
 }
 
-FILE* OpenFile(const char* cp866, const char* mode) {
-  return std::fopen(HostPath(cp866).c_str(), mode);
+FILE* OpenFile(const char* cp866) { return OpenRegularFile(HostPath(cp866)); }
+
+FILE* OpenExistingFile(const char* cp866) { return OpenRegularFile(ExistingHostPath(cp866)); }
+
+FILE* OpenFileOrInstalled(const char* cp866) {
+  if (FILE* file = OpenFile(cp866)) return file;
+  return OpenRegularFile(InstalledFilePath(cp866));
 }
 
-FILE* OpenExistingFile(const char* cp866, const char* mode) {
-  return std::fopen(ExistingHostPath(cp866).c_str(), mode);
+FILE* OpenBoundedFile(const char* cp866, std::size_t bound) {
+  FILE* file = OpenFile(cp866);
+  if (file == nullptr) return nullptr;
+  std::string bytes(bound + 1, '\0');
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) return errno = EIO, nullptr;
+  if (bytes.size() > bound) return errno = EFBIG, nullptr;
+  // The stream owns a copy of its own, with room for the null byte that it puts after what
+  // is written (and which a buffer just full would take in place of the last byte).
+  FILE* memory = fmemopen(nullptr, bytes.size() + 1, "w+");
+  if (memory == nullptr) return nullptr;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), memory) != bytes.size() ||
+      std::fseek(memory, 0, SEEK_SET) != 0) {
+    std::fclose(memory);
+    return errno = EIO, nullptr;
+  }
+  return memory;
 }
 
-FILE* OpenFileOrInstalled(const char* cp866, const char* mode) {
-  if (FILE* file = OpenFile(cp866, mode)) return file;
-  return std::fopen(InstalledFilePath(cp866).c_str(), mode);
+FILE* OpenNamedInput(const std::string& host, std::string& readFrom, std::string& why) {
+  struct stat info {};
+  const int descriptor = OpenWithoutWaiting(host, info);
+  if (descriptor < 0) return why = std::strerror(errno), nullptr;
+  if (S_ISREG(info.st_mode)) {
+    readFrom = host;
+    return StreamOf(descriptor);
+  }
+  if (!S_ISFIFO(info.st_mode)) {
+    close(descriptor);
+    return why = kNotRegularFile, nullptr;
+  }
+  FILE* copy = CopyOfPipe(descriptor, why);
+  close(descriptor);
+  if (copy != nullptr) readFrom = "/proc/self/fd/" + std::to_string(fileno(copy));
+  return copy;
 }
 
 std::string InstalledFilePath(const char* cp866) {
@@ -107,11 +222,6 @@ std::string InstalledFilePath(const char* cp866) {
     if (fs::exists(installed, error)) return installed.lexically_normal().string();
   }
   return std::string(ZU_ASSET_DIR) + "/" + name;
-}
-
-bool IsRegularFile(FILE* file) {
-  struct stat info {};
-  return fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 bool IsRegularHostFile(const char* host) {

@@ -22,12 +22,33 @@ bool HostPathExists(const char* host);
 // alike, the first in byte order). Returns the plain conversion when that fails too.
 std::string ExistingHostPath(const char* cp866);
 
-[[nodiscard]] FILE* OpenFile(const char* cp866, const char* mode);
+// The opens for reading never wait, whatever the name holds: the file is opened without
+// blocking and looked at before a byte is read, so that neither a FIFO with no writer nor a
+// device holds the program. A program file is a regular file; anything else (a folder, a pipe,
+// a socket, a device) is refused as a file that cannot be opened: null, errno EISDIR for a
+// folder and ENXIO for the others.
+[[nodiscard]] FILE* OpenFile(const char* cp866);
 // A file that exists, by its name as the program shows it (see ExistingHostPath).
-[[nodiscard]] FILE* OpenExistingFile(const char* cp866, const char* mode);
+[[nodiscard]] FILE* OpenExistingFile(const char* cp866);
 // From the current directory, or when that cannot be opened, the copy installed with the
 // program (the help file).
-[[nodiscard]] FILE* OpenFileOrInstalled(const char* cp866, const char* mode);
+[[nodiscard]] FILE* OpenFileOrInstalled(const char* cp866);
+// The whole file, when it holds at most `bound` bytes (the largest valid file of its kind), as a
+// stream in memory: a file that goes on and on is refused (errno EFBIG) instead of being read.
+[[nodiscard]] FILE* OpenBoundedFile(const char* cp866, std::size_t bound);
+
+// What a file the user names on the command line is refused as, and the most a pipe may send.
+inline constexpr const char* kNotRegularFile = "not a regular file";
+inline constexpr std::size_t kLargestPipedInput = std::size_t(1) << 30;
+inline constexpr int kPipeQuietLimitMs = 10000;
+// A file the user named on the command line (UTF-8): a regular file, or a pipe that is read
+// whole (`<(...)`, /dev/stdin) until its last writer closes it. A pipe with no writer is an empty
+// file; one that sends more than kLargestPipedInput bytes, or nothing for kPipeQuietLimitMs, is
+// refused. What was read from a pipe is held in an anonymous file, which `readFrom` names for
+// as long as the stream is open (a regular file keeps its own name). Null when refused, with
+// `why` saying why: the system's reason, kNotRegularFile, or what the pipe did.
+[[nodiscard]] FILE* OpenNamedInput(const std::string& host, std::string& readFrom,
+                                   std::string& why);
 // The host path of a file the program ships (its help file): beside the installed program, in
 // the data folder of its prefix; in a build tree that was never installed, the source's assets.
 std::string InstalledFilePath(const char* cp866);
@@ -37,7 +58,6 @@ std::string ProgramFolder();
 
 // A regular file: neither a directory, nor a device, nor a pipe. The host name is followed
 // through links.
-bool IsRegularFile(FILE* file);
 bool IsRegularHostFile(const char* host);
 // Removes the file of that host name (such as a name read from a directory); a directory is
 // left alone. False when nothing was removed.

@@ -24,7 +24,9 @@ mode_t DefaultPermissions() {
 }
 
 // How an existing name is written. A link there is replaced as a name, never followed; its
-// target is not looked at. A device or a pipe is written to as it is.
+// target is not looked at. A character device (/dev/null) is written to as it is: the user
+// named it, and writing to it harms nothing. A pipe, a socket or a block device is no file to
+// write: a pipe would hold the program until someone reads it.
 enum class Target { kReplace, kInPlace, kRefused };
 
 Target Examine(const std::string& host, mode_t& permissions) {
@@ -35,19 +37,29 @@ Target Examine(const std::string& host, mode_t& permissions) {
     errno = EISDIR;
     return Target::kRefused;
   }
-  if (!S_ISREG(old.st_mode)) return Target::kInPlace;
+  if (S_ISCHR(old.st_mode)) return Target::kInPlace;
+  if (!S_ISREG(old.st_mode)) {
+    errno = ENXIO;
+    return Target::kRefused;
+  }
   permissions = old.st_mode & 07777;
   return access(host.c_str(), W_OK) == 0 ? Target::kReplace : Target::kRefused;
 }
 
-// A device or a pipe, opened for writing; should a file have taken its name since it was looked
-// at, that file is not written over in place.
+// A character device, opened for writing without waiting (a line that waits for a carrier
+// would hold the open), and blocking again for the writes; should anything else have taken its
+// name since it was looked at, it is not written.
 int OpenInPlace(const std::string& host) {
-  const int descriptor = open(host.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+  const int descriptor =
+      open(host.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
   if (descriptor < 0) return -1;
   struct stat opened;
-  if (fstat(descriptor, &opened) == 0 && !S_ISREG(opened.st_mode)) return descriptor;
+  const int flags = fcntl(descriptor, F_GETFL);
+  if (fstat(descriptor, &opened) == 0 && S_ISCHR(opened.st_mode) && flags >= 0 &&
+      fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0)
+    return descriptor;
   close(descriptor);
+  errno = ENXIO;
   return -1;
 }
 
@@ -103,9 +115,11 @@ bool UsableFolder(const std::string& folder, std::string& why) {
 bool CanReplaceHostFile(const std::string& host, std::string& why) {
   mode_t permissions;
   const Target target = Examine(host, permissions);
-  if (target == Target::kInPlace) return true;  // a device or a pipe: its folder is not written
+  if (target == Target::kInPlace) return true;  // a device: its folder is not written
   if (target == Target::kReplace) return UsableFolder(FolderOf(host), why);
-  why = errno == EISDIR ? "it is a folder" : std::strerror(errno);
+  why = errno == EISDIR ? "it is a folder"
+        : errno == ENXIO ? std::string("it is ") + kNotRegularFile
+                         : std::strerror(errno);
   return false;
 }
 

@@ -17,14 +17,16 @@ enum class ReplaceResult { kReplaced, kCannotCreate, kWriteFailed };
 // Writes the file of that name through `write` into a new file beside it, which takes the old
 // file's place (and permissions) only when every byte is on disk. Any failure removes the new
 // file and leaves the old one as it was. A name held by a directory, or by a file the user may
-// not write, cannot be created, as an open for writing would have refused it.
+// not write, cannot be created, as an open for writing would have refused it; so cannot a
+// pipe, a socket or a block device. A character device is written as it is.
 // On failure errno says why, as the call that failed left it.
 [[nodiscard]] ReplaceResult ReplaceFile(const char* cp866, const std::function<bool(FILE*)>& write);
 // The same for a name the host gave (UTF-8), such as a path from the command line.
 [[nodiscard]] ReplaceResult ReplaceHostFile(const std::string& host,
                                             const std::function<bool(FILE*)>& write);
 // Whether ReplaceHostFile could write that host name now: its folder exists and may be written,
-// and the name is free or held by a link, a file the user may write, a device or a pipe.
+// and the name is free or held by a link, a file the user may write or a character device
+// (a pipe, a socket or a block device is refused as kNotRegularFile).
 // Otherwise `why` says what stands in the way. Nothing is created.
 [[nodiscard]] bool CanReplaceHostFile(const std::string& host, std::string& why);
 

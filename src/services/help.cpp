@@ -163,7 +163,7 @@ void LoadHelpIndex(const char* fileName) {
     HelpLengths[i] = 0;
   }
   if (HelpFile != nullptr) std::fclose(HelpFile);
-  HelpFile = OpenFileOrInstalled(fileName, "rb");
+  HelpFile = OpenFileOrInstalled(fileName);
   if (HelpFile == nullptr) return;
   long size = std::min(FileLength(HelpFile), kIndexedBytes);
   if (size <= 0) return;

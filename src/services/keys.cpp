@@ -66,7 +66,7 @@ void LoadMacro(int number) {
   MacroName(number, name);
   MacroPos = 0;
   MacroLength = 0;
-  FILE* file = OpenFile(name, "rb");
+  FILE* file = OpenFile(name);
   if (file == nullptr) {
     MessageBox("Macro is absent");
     return;

@@ -40,6 +40,11 @@ void StoreSettingReal(const SettingDescriptor& entry, float value) {
 
 namespace {
 
+// Far beyond any file of 40 settings the program writes or a hand edit makes (a line is a key of
+// at most 19 characters, a blank and a number); a larger one is no settings file, and one that
+// never ends (a link to a device) would otherwise be scanned forever.
+constexpr std::size_t kLargestSettingsFile = 64 * 1024;
+
 // One key and its value. The key is skipped whatever its length (it is never compared), and a
 // value that does not convert leaves the variable alone: the next scan starts where this one
 // stopped, as the file format has always been read.
@@ -63,7 +68,7 @@ bool WriteEntries(FILE* file, const SettingDescriptor* table) {
 
 int16_t ReadSettingsFile(SettingDescriptor* table) {
   const char* name = table[SettingCount(table)].key;
-  FILE* file = OpenFile(name, "r");
+  FILE* file = OpenBoundedFile(name, kLargestSettingsFile);
   if (file == nullptr) return 1;
   for (const SettingDescriptor* entry = table; entry->variable != nullptr; ++entry)
     ReadEntry(file, *entry);

@@ -55,40 +55,28 @@ bool AttachSegment(const char* arg, long id, std::string& error) {
   return true;
 }
 
-bool IsReadableFile(const std::string& cp866Path, std::string& why) {
-  FILE* f = OpenFile(cp866Path.c_str(), "rb");
-  if (f == nullptr) {
-    why = std::strerror(errno);
-    return false;
-  }
-  const bool regular = IsRegularFile(f);
-  std::fclose(f);
-  if (!regular) why = "not a regular file";
-  return regular;
-}
-
 bool AllocateFrame() {
   if (AllocImageFrame() != 0) return true;
   MessageBox("Not free memory"_cp);
   return false;
 }
 
-// `path` receives the name in code page 866, `why` the reason when the file cannot be read.
-bool NamesReadableFile(const char* arg, std::string& path, std::string& why) {
-  path = ProgramPath(arg);
-  if (HostPath(path.c_str()) != arg) {
+// The named file, open; `readFrom` receives the host name its bytes can be read by again,
+// `why` the reason when it cannot be read.
+FILE* OpenImageArgument(const char* arg, std::string& readFrom, std::string& why) {
+  if (HostPath(ProgramPath(arg).c_str()) != arg) {
     why = "the name cannot be written in code page 866";
-    return false;
+    return nullptr;
   }
-  return IsReadableFile(path, why);
+  return OpenNamedInput(arg, readFrom, why);
 }
 
 // A file outside the reader's subset is converted, and says so, since the picture the user
 // sees is then not the file's own bytes.
-bool Converted(const char* arg) {
+bool Converted(const char* arg, const std::string& readFrom) {
   GreyPicture picture;
   std::string why;
-  if (Converter == nullptr || !Converter(arg, picture, why)) return false;
+  if (Converter == nullptr || !Converter(readFrom, picture, why)) return false;
   PlaceGreyPicture(picture);
   std::fprintf(stderr,
                "zu: %s is not a TIFF file of the program's own kind: converted to %i × %i grey "
@@ -97,10 +85,10 @@ bool Converted(const char* arg) {
   return true;
 }
 
-bool LoadImageArgument(const char* arg, const std::string& path) {
+bool LoadImageArgument(const char* arg, FILE* file, const std::string& readFrom) {
   if (!AllocateFrame()) return false;
-  int16_t result = ReadTiff(path.c_str());
-  if (result != kOutsideSubset || !Converted(arg)) ReportTiffReadError(result);
+  int16_t result = ReadTiffFrom(file);
+  if (result != kOutsideSubset || !Converted(arg, readFrom)) ReportTiffReadError(result);
   RedisplayPending = kRedisplayWanted;
   return true;
 }
@@ -120,8 +108,12 @@ bool ProvideImageFrame(int argc, char** argv, std::string& error) {
   const char* arg = argv[1];
   long id = 0;
   if (ReadsAsNumber(arg, id)) return AttachSegment(arg, id, error);
-  std::string path, why;
-  if (NamesReadableFile(arg, path, why)) return LoadImageArgument(arg, path);
+  std::string readFrom, why;
+  if (FILE* file = OpenImageArgument(arg, readFrom, why)) {
+    const bool loaded = LoadImageArgument(arg, file, readFrom);
+    std::fclose(file);
+    return loaded;
+  }
   if (LooksLikeSwitch(arg)) {
     error = "zu: \"" + std::string(arg) +
             "\" is not a switch in its place (the order is: frame, then /NS, /NN or /NC, then "

@@ -181,11 +181,13 @@ int16_t ReadPixels(FILE* file) {
 
 }  // namespace
 
+int16_t ReadTiffFrom(FILE* file) { return ReadPixels(file); }
+
 int16_t ReadTiff(const char* path) {
   // The file selector's choice: a name that CP866 cannot show arrives with "?" for what it lacks.
-  FILE* file = OpenExistingFile(path, "rb");
+  FILE* file = OpenExistingFile(path);
   if (file == nullptr) return kCannotOpen;
-  const int16_t result = ReadPixels(file);
+  const int16_t result = ReadTiffFrom(file);
   std::fclose(file);
   return result;
 }

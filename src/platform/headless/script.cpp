@@ -5,9 +5,10 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fstream>
+#include <cstdio>
 
 #include "platform/cp866.h"
+#include "platform/files.h"
 #include "platform/keycodes.h"
 #include "platform/mouse.h"
 
@@ -184,19 +185,37 @@ bool ParseScriptLine(std::string_view line, std::vector<ScriptLine>& lines, std:
                          " (key, type, mouse, press, release, click, wait or shot)");
 }
 
+namespace {
+
+// One line without its end, as std::getline gives it; false at the end of the file.
+bool NextLine(FILE* in, std::string& line) {
+  line.clear();
+  int c;
+  while ((c = std::getc(in)) != EOF && c != '\n') line.push_back(static_cast<char>(c));
+  return c == '\n' || !line.empty();
+}
+
+}  // namespace
+
+// The script may come through a pipe (`--script <(...)`): the platform reads it whole.
 bool ReadScript(const std::string& path, Script& script, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Fail(error, path + ": cannot read the script: " + std::strerror(errno));
+  std::string readFrom, why;
+  FILE* in = OpenNamedInput(path, readFrom, why);
+  if (in == nullptr) return Fail(error, path + ": cannot read the script: " + why);
   script.source = path;
   std::string line;
-  for (uint32_t number = 1; std::getline(in, line); ++number) {
+  for (uint32_t number = 1; NextLine(in, line); ++number) {
     size_t first = script.lines.size();
     std::string what;
-    if (!ParseScriptLine(line, script.lines, what))
+    if (!ParseScriptLine(line, script.lines, what)) {
+      std::fclose(in);
       return Fail(error, path + ":" + std::to_string(number) + ": " + what);
+    }
     if (script.lines.size() > first) script.lines.back().number = number;
   }
-  if (in.bad()) return Fail(error, path + ": cannot read the script: " + std::strerror(errno));
+  const bool failed = std::ferror(in) != 0;
+  std::fclose(in);
+  if (failed) return Fail(error, path + ": cannot read the script: " + std::strerror(errno));
   return true;
 }
 
