@@ -72,7 +72,11 @@ constexpr const char* kHelp =
     "run ran out of input. The files the options name to write are checked before the run\n"
     "starts (their folder must exist and be writable): one that cannot be written is a bad\n"
     "option (for --import, a failed import).\n"
-    "Environment: ZU_FONT (the 8 × 8 font file), ZU_FARHEAP (far heap budget in bytes).\n";
+    "Environment: ZU_FONT (the 8 × 8 font file), ZU_FARHEAP (far heap budget in bytes),\n"
+    "ZU_CAMERA_STATION (a network client asks the camera station at this IPv4 address, or\n"
+    "IPX node such as 0a:c9:00:02:00:00, and takes frames from it alone, instead of from the\n"
+    "first station to answer its broadcast; a value that names no one station is told on\n"
+    "standard error and leaves the station without its network role).\n";
 
 struct Options {
   bool headless = false;

@@ -1,12 +1,18 @@
-// The camera client: connection by broadcast, block requests sent until delivered, replies taken.
+// The camera client: connection by broadcast or to the named station, block requests sent until
+// delivered, replies taken.
 #include "sources/netcamclient.h"
 
+#include <arpa/inet.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/byteorder.h"
 #include "platform/clock.h"
+#include "platform/ipx_udp.h"
 #include "platform/keyboard.h"
 #include "services/messagebox.h"
 #include "sources/netcamtransport.h"
@@ -121,13 +127,86 @@ void CancelUntilDone(EventControlBlock& block) {
     if (IpxCancelEvent(&block) != kIpxDone) IpxRelinquishControl();
 }
 
+bool SentBy(const EventControlBlock& listen, const IpxHeader& header, const uint8_t station[6]) {
+  return std::memcmp(listen.immediateAddress, station, 6) == 0 &&
+         std::memcmp(header.sourceNode, station, 6) == 0;
+}
+
+// Whether the connection exchange is still under way. A client that names its station listens
+// on past a packet from any other, whatever it holds: a station that answers first is not
+// thereby the camera.
+bool ConnectionPending(const uint8_t* named) {
+  const uint8_t code = ListenBlock.completionCode;
+  const bool arrived = ListenBlock.inUse == 0 && (code == kIpxDone || code == kIpxMalformed);
+  if (named != nullptr && arrived && !SentBy(ListenBlock, ListenHeader, named))
+    PostListen(&ListenBlock, &ListenHeader, OwnSocket, Reply, kShortPacket, nullptr);
+  return ListenBlock.inUse != 0 || SendBlock.inUse != 0;
+}
+
+// The variable's value, or nullptr when it is unset or empty.
+const char* NamedStation() {
+  const char* text = std::getenv(kCameraStationVariable);
+  return text != nullptr && *text != '\0' ? text : nullptr;
+}
+
+int HexDigit(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  if (std::isdigit(u)) return c - '0';
+  return std::isxdigit(u) ? std::tolower(u) - 'a' + 10 : -1;
+}
+
+// Six bytes of two hexadecimal digits each, with colons between them and nothing else.
+bool ReadNodeBytes(const char* text, uint8_t node[6]) {
+  for (int k = 0; k < 6; ++k, text += 3) {
+    const int high = HexDigit(text[0]);
+    const int low = high < 0 ? -1 : HexDigit(text[1]);
+    if (low < 0 || text[2] != (k < 5 ? ':' : '\0')) return false;
+    node[k] = static_cast<uint8_t>(high * 16 + low);
+  }
+  return true;
+}
+
 }  // namespace
+
+StationChoice ChosenStation(uint8_t node[6]) {
+  const char* text = NamedStation();
+  if (text == nullptr) return StationChoice::FirstToAnswer;
+  return ReadStationNode(text, node) == nullptr ? StationChoice::Named : StationChoice::Unreadable;
+}
+
+const char* ReadStationNode(const char* text, uint8_t node[6]) {
+  sockaddr_in address{};
+  if (inet_pton(AF_INET, text, &address.sin_addr) == 1) ipx::NodeOf(address, node);
+  else if (!ReadNodeBytes(text, node))
+    return "is neither an IPv4 address (such as 10.201.0.2) nor an IPX node (such as "
+           "0a:c9:00:02:00:00)";
+  static constexpr uint8_t kNoStation[6] = {};
+  if (std::equal(node, node + 6, kNoStation)) return "names no station";
+  // The limited broadcast as a node is its address and two zero bytes.
+  if (std::equal(node, node + 6, kEveryStation) || std::equal(node, node + 4, kEveryStation))
+    return "names every station, as the broadcast does";
+  return nullptr;
+}
+
+bool CameraStationReadable() {
+  const char* text = NamedStation();
+  uint8_t node[6];
+  const char* why = text == nullptr ? nullptr : ReadStationNode(text, node);
+  if (why == nullptr) return true;
+  std::fprintf(stderr, "zu: %s=\"%s\" %s; this station fetches no frames from the network\n",
+               kCameraStationVariable, text, why);
+  return false;
+}
 
 int32_t ConnectCamera(uint16_t timeoutTicks, uint16_t ownSocket, uint16_t serverSocket) {
   TimeoutTicks = timeoutTicks;
   Refusal = RefusedSends::None;
   OwnSocket = ownSocket;
   ServerSocket = serverSocket;
+  uint8_t named[6];
+  const StationChoice choice = ChosenStation(named);
+  if (choice == StationChoice::Unreadable) return kNoAnswer;
+  const bool pinned = choice == StationChoice::Named;
   if (FindIpx() == -1) return kNoIpx;
   if (IpxOpenSocket(ownSocket) != kIpxDone) return kNoFreeSocket;
   OwnSocketOpen = true;
@@ -136,9 +215,9 @@ int32_t ConnectCamera(uint16_t timeoutTicks, uint16_t ownSocket, uint16_t server
   // the send would be there to take the answer.
   PostListen(&ListenBlock, &ListenHeader, ownSocket, Reply, kShortPacket, nullptr);
   BuildRequest(0xA5A5A5A5u, kCameraMarker);
-  PostSend(&SendBlock, &SendHeader, serverSocket, kLocalNetwork, kEveryStation, Request,
-           kShortPacket, nullptr);
-  while (ListenBlock.inUse != 0 || SendBlock.inUse != 0) {
+  PostSend(&SendBlock, &SendHeader, serverSocket, kLocalNetwork, pinned ? named : kEveryStation,
+           Request, kShortPacket, nullptr);
+  while (ConnectionPending(pinned ? named : nullptr)) {
     if (BiosTicks() - start > TimeoutTicks) return CloseAndReturn(kNoAnswer);
     IpxRelinquishControl();
   }
@@ -154,10 +233,8 @@ int32_t ConnectCamera(uint16_t timeoutTicks, uint16_t ownSocket, uint16_t server
 // the frame. Nor do bytes a reply cut short did not bring: the buffer still holds the last one's.
 bool TakeBlockReply(const EventControlBlock& listen, const IpxHeader& header, const uint8_t* reply,
                     const uint8_t server[6], uint32_t offset, uint16_t n, uint8_t* destination) {
-  const bool fromServer = std::memcmp(listen.immediateAddress, server, 6) == 0 &&
-                          std::memcmp(header.sourceNode, server, 6) == 0;
   const size_t length = ReadBe16(header.length);
-  if (listen.completionCode != kIpxDone || !fromServer ||
+  if (listen.completionCode != kIpxDone || !SentBy(listen, header, server) ||
       length < sizeof(IpxHeader) + kShortPacket + n || !HasTag(reply, kServerTag) ||
       ReadNumber(reply) != offset || ReadCount(reply) != n)
     return false;

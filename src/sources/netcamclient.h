@@ -1,5 +1,5 @@
-// The camera client: a connection exchange that finds a camera station by broadcast and learns
-// its frame size, and block fetches of any byte range of that station's frame.
+// The camera client: a connection exchange that finds a camera station (by broadcast, or the one
+// the lab names) and learns its frame size, and block fetches of any byte range of its frame.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +15,23 @@ inline constexpr int32_t kNoFreeSocket = -3;
 inline constexpr int32_t kNoAnswer = -4;
 inline constexpr int32_t kWrongMarker = -6;
 
-// On success the own socket stays open for the fetches, and the station that answered first is
-// the one they talk to.
+// A lab that wants no picture but its own camera station's names that station in
+// ZU_CAMERA_STATION: its IPv4 address, or its IPX node as six hexadecimal bytes with colons
+// between (a node is what a carriage that assigns its own addresses knows a station by). The
+// client then asks that station alone and takes replies from it alone. Unset or empty, the
+// first station to answer a broadcast serves.
+inline constexpr char kCameraStationVariable[] = "ZU_CAMERA_STATION";
+enum class StationChoice { FirstToAnswer, Named, Unreadable };
+// The choice the variable makes now; with Named, `node` is the station's.
+StationChoice ChosenStation(uint8_t node[6]);
+// The node `text` names, in `node`: nullptr, or why it names no one station.
+const char* ReadStationNode(const char* text, uint8_t node[6]);
+// Whether the variable can be used as it is; when not, standard error says why.
+bool CameraStationReadable();
+
+// On success the own socket stays open for the fetches, and the station that answered first
+// (the named one, when there is one) is the one they talk to. A name that cannot be read asks
+// nobody: no answer.
 [[nodiscard]] int32_t ConnectCamera(uint16_t timeoutTicks, uint16_t ownSocket,
                                     uint16_t serverSocket);
 // Copies `count` bytes of the server's frame from offset `first` to `destination`, in blocks;

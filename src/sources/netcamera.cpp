@@ -75,8 +75,11 @@ void AdvanceDial(uint32_t received) {
 
 }  // namespace
 
-// The window names the role from the start; a station that loses it is named again.
+// The window names the role from the start; a station that loses it is named again. A lab
+// that names its camera station wants no picture from any other: a name that cannot be read
+// leaves the station without its network role rather than with the first station to answer.
 void StartNetCamera() {
+  if (CameraMode == kNetCameraClient && !CameraStationReadable()) CameraMode = kNoNetCamera;
   NameRole();
   if (CameraMode == kNetCameraClient) {
     CaptureRoutine = NetCapture;
