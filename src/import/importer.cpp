@@ -23,8 +23,10 @@ namespace fs = std::filesystem;
 using DecodeEntry = decltype(&zu_import_decode_photo_1);
 
 // The input opened as the platform opens a file named on the command line (a pipe is read
-// whole); `readFrom` is the name libvips reads it by.
-FILE* OpenInput(const std::string& path, std::string& readFrom, std::string& why) {
+// whole). The decoder reads it by the name of the open file, never by the user's name, in
+// which it would take "[...]" for load options.
+FILE* OpenInput(const std::string& path, std::string& why) {
+  std::string readFrom;
   FILE* file = OpenNamedInput(path, readFrom, why);
   if (file == nullptr) why = why == kNotRegularFile ? "is " + why : "cannot be read: " + why;
   return file;
@@ -97,12 +99,11 @@ void MakeGrey(const DecodedPhoto& photo, GreyPicture& picture) {
 }  // namespace
 
 bool ImportPicture(const std::string& path, GreyPicture& picture, std::string& why) {
-  std::string readFrom;
-  FILE* input = OpenInput(path, readFrom, why);
+  FILE* input = OpenInput(path, why);
   if (input == nullptr) return false;
   const DecodeEntry decode = Decoder(why);
   DecodedPhoto photo;
-  const bool made = decode != nullptr && decode(readFrom.c_str(), photo, why);
+  const bool made = decode != nullptr && decode(NameOfOpenFile(input).c_str(), photo, why);
   std::fclose(input);
   if (made) MakeGrey(photo, picture);
   return made;

@@ -209,9 +209,11 @@ FILE* OpenNamedInput(const std::string& host, std::string& readFrom, std::string
   }
   FILE* copy = CopyOfPipe(descriptor, why);
   close(descriptor);
-  if (copy != nullptr) readFrom = "/proc/self/fd/" + std::to_string(fileno(copy));
+  if (copy != nullptr) readFrom = NameOfOpenFile(copy);
   return copy;
 }
+
+std::string NameOfOpenFile(FILE* file) { return "/proc/self/fd/" + std::to_string(fileno(file)); }
 
 std::string InstalledFilePath(const char* cp866) {
   const std::string name = HostPath(cp866);

@@ -47,6 +47,10 @@ inline constexpr int kPipeQuietLimitMs = 10000;
 // refused. What was read from a pipe is held in an anonymous file, which `readFrom` names for
 // as long as the stream is open (a regular file keeps its own name). Null when refused, with
 // `why` saying why: the system's reason, kNotRegularFile, or what the pipe did.
+// A name the open file can be opened again by, whatever its own name holds: a library that
+// reads options out of a file name ("photo[1].png") finds none there, and it reads the very
+// file that was opened and checked.
+std::string NameOfOpenFile(FILE* file);
 [[nodiscard]] FILE* OpenNamedInput(const std::string& host, std::string& readFrom,
                                    std::string& why);
 // The host path of a file the program ships (its help file): beside the installed program, in

@@ -310,6 +310,21 @@ bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
+// A file's name is only its name: brackets are not read as the decoder's load options.
+TEST_F(ImportTest, NamesThatLookLikeLoadOptionsAreOnlyNames) {
+  ASSERT_EQ(VIPS_INIT("zu-test"), 0);
+  SavePhoto("plain.png");
+  for (const char* name : {"photo[1].png", "photo[1]", "scan.png[page=2]", "a[fail_on=none]"}) {
+    SCOPED_TRACE(name);
+    std::filesystem::copy_file("plain.png", name);
+    ASSERT_EQ(import::ImportCommand(name, "out.tif"), 0);
+    FillFrame(7);
+    EXPECT_EQ(ReadTiff("out.tif"), 64);
+    EXPECT_EQ(WorkWindow.right, 63);
+    EXPECT_EQ(WorkWindow.bottom, 47);
+  }
+}
+
 // libvips and the many libraries it brings are loaded only by a run that decodes a photo: a
 // run that only starts, or starts with a file of the program's own kind, never pays for them.
 TEST_F(ImportTest, OnlyARunThatDecodesAPhotoLoadsTheDecoder) {
