@@ -33,10 +33,39 @@ std::string VipsReason() {
   return said.empty() ? "libvips gives no reason" : said;
 }
 
+// libvips warns on standard error as it meets a damaged part ("error in tile …"); what the
+// user needs is the one line the import gives, with libvips's reason when the decode fails.
+void DropWarning(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
+
 bool Started(std::string& why) {
   static const bool started = VIPS_INIT("zu") == 0;
-  if (!started) why = "libvips cannot start: " + VipsReason();
-  return started;
+  if (!started) {
+    why = "libvips cannot start: " + VipsReason();
+    return false;
+  }
+  g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING, DropWarning, nullptr);
+  return true;
+}
+
+std::string Mebibytes(int64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20); }
+
+// The decode's work is its samples: the pixel count alone lets a float image of four bands
+// through that takes a minute to decode. False, with the reason, beyond either limit.
+bool WithinBudget(const VipsImage* image, std::string& why) {
+  const int width = image->Xsize, height = image->Ysize;
+  const int64_t pixels = int64_t(width) * height;
+  const std::string size = std::to_string(width) + " × " + std::to_string(height);
+  if (pixels > kMaxPixels) {
+    why = "has " + size + " pixels, more than the " + std::to_string(kMaxPixels) + " zu decodes";
+    return false;
+  }
+  const int64_t bytes =
+      pixels * image->Bands * static_cast<int64_t>(vips_format_sizeof(image->BandFmt));
+  if (bytes <= kMaxSampleBytes) return true;
+  why = "has " + size + " pixels of " + std::to_string(image->Bands) + " samples of " +
+        std::to_string(vips_format_sizeof(image->BandFmt)) + " bytes, " + Mebibytes(bytes) +
+        " MiB to decode, more than the " + Mebibytes(kMaxSampleBytes) + " MiB zu decodes";
+  return false;
 }
 
 struct Size {
@@ -86,12 +115,8 @@ bool Open(const char* path, Image& image, Size& fitted, std::string& why) {
     why = "cannot be decoded: " + VipsReason();
     return false;
   }
+  if (!WithinBudget(image.image, why)) return false;
   const int width = image.image->Xsize, height = image.image->Ysize;
-  if (int64_t(width) * height > kMaxPixels) {
-    why = "has " + std::to_string(width) + " × " + std::to_string(height) +
-          " pixels, more than the " + std::to_string(kMaxPixels) + " zu decodes";
-    return false;
-  }
   fitted = Fitted(width, height);
   const int shrink = std::strcmp(loader, "VipsForeignLoadJpegFile") == 0
                          ? JpegShrink(width, height) : 1;

@@ -17,6 +17,9 @@ inline constexpr int kSide = tiff::kMaxSide;
 // Larger images are refused before they are decoded: the decoded pixels of a 16-bit colour
 // image this size already take most of a gigabyte.
 inline constexpr int64_t kMaxPixels = 100'000'000;
+// And the samples they hold: 512 MiB takes a 100-million-pixel colour photo of 8-bit samples,
+// and refuses one of floating-point samples, whose decode takes a minute.
+inline constexpr int64_t kMaxSampleBytes = int64_t(512) << 20;
 
 // A photo decoded upright and shrunk to fit kSide × kSide with its shape kept (never
 // enlarged), its samples still as stored: grey or RGB, either with alpha behind, of 8 or of

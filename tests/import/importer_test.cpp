@@ -20,6 +20,7 @@
 #include "services/workwindow.h"
 #include "sources/tiffformat.h"
 #include "sources/tiffreader.h"
+#include "tiff_builder.h"
 #include "zu_test.h"
 
 namespace zu::test {
@@ -247,14 +248,54 @@ void WriteHugePng(const char* file) {
   WriteFile(file, png);
 }
 
+// The directory of a tiled TIFF of 10000 × 10000 pixels of four 32-bit float samples, its
+// tiles all pointing at one block: a decoder reads only the directory before it is refused.
+std::string FloatTiffHeader() {
+  test::TiffBuilder tiff;
+  const uint32_t tile = tiff.Append(std::string(256, '\0'));
+  const uint32_t bits = tiff.AppendTable({32, 32, 32, 32}, 2);
+  const uint32_t formats = tiff.AppendTable({3, 3, 3, 3}, 2);
+  const uint32_t tiles = 40 * 40;
+  const uint32_t offsets = tiff.AppendTable(std::vector<uint32_t>(tiles, tile), 4);
+  const uint32_t counts = tiff.AppendTable(std::vector<uint32_t>(tiles, 256), 4);
+  tiff.Add(256, 4, 1, 10000);
+  tiff.Add(257, 4, 1, 10000);
+  tiff.Add(258, 3, 4, bits);
+  tiff.AddShort(259, 1);
+  tiff.AddShort(262, 2);
+  tiff.AddShort(277, 4);
+  tiff.AddShort(284, 1);
+  tiff.AddShort(322, 256);
+  tiff.AddShort(323, 256);
+  tiff.Add(324, 4, tiles, offsets);
+  tiff.Add(325, 4, tiles, counts);
+  tiff.AddShort(338, 2);
+  tiff.Add(339, 3, 4, formats);
+  return tiff.Finish();
+}
+
+// A JPEG cut short: libvips warns of each damaged tile before it gives up.
+void WriteCutJpeg(const char* file) {
+  VipsImage* image = Quadrants(300, 200, false);
+  ASSERT_EQ(vips_jpegsave(image, "whole.jpg", nullptr), 0) << vips_error_buffer();
+  g_object_unref(image);
+  WriteFile(file, ReadFile("whole.jpg").substr(0, 1500));
+}
+
 TEST_F(ImportTest, WhatCannotBeImportedIsAClearErrorWithANonZeroStatus) {
   ASSERT_EQ(VIPS_INIT("zu-test"), 0);
   WriteFile("notes.txt", "Measured on Monday: three discs.\n");
   WriteHugePng("huge.png");
+  WriteFile("floats.tif", FloatTiffHeader());
+  WriteCutJpeg("cut.jpg");
   const std::pair<const char*, const char*> cases[] = {
       {"notes.txt", "zu: notes.txt is not an image of any format libvips decodes"},
       {"missing.jpg", "zu: missing.jpg cannot be read: No such file or directory"},
       {"huge.png", "zu: huge.png has 20000 × 20000 pixels, more than the 100000000 zu decodes"},
+      {"floats.tif", "zu: floats.tif has 10000 × 10000 pixels of 4 samples of 4 bytes, 1526 MiB "
+                     "to decode, more than the 512 MiB zu decodes"},
+      // One line, libvips's reason in it, none of its warnings before it.
+      {"cut.jpg", "zu: cut.jpg cannot be decoded: VipsJpeg: Premature end of input file"},
   };
   for (auto [file, says] : cases) {
     const std::string command =
