@@ -19,15 +19,6 @@ class TwoStationsTest : public StationsTest {
   static bool ServerAnswers(int timeoutMs) { return StationAnswers("127.0.0.1", timeoutMs); }
   static bool ServerComesUp() { return StationComesUp("127.0.0.1"); }
 
-  // Polls the frame until it holds `expected`, for at most timeoutMs.
-  static bool Becomes(SharedFrame& frame, const std::vector<uint8_t>& expected, int timeoutMs) {
-    for (int waited = 0; waited <= timeoutMs; waited += 20) {
-      if (frame.Holds(expected)) return true;
-      usleep(20000);
-    }
-    return false;
-  }
-
   // The camera station with "/NS", serving `picture`; the fetching station's frame is cleared.
   std::unique_ptr<ZuProcess> StartServingStation(const std::vector<uint8_t>& picture) {
     served.Fill(picture);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "platform/byteorder.h"
@@ -20,6 +21,7 @@ constexpr size_t kDestinationNode = 10, kDestinationSocket = 16, kSourceNode = 2
 constexpr uint8_t kEvery[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 // How long one look for a datagram lasts: the time the relay takes to notice it is stopped.
 constexpr int kLookMs = 20;
+constexpr int kRegistrationRepeatMs = 100;
 
 bool SameNode(const uint8_t* a, const uint8_t* b) { return std::memcmp(a, b, 6) == 0; }
 
@@ -42,6 +44,46 @@ std::vector<uint8_t> TunnelPacket(const uint8_t destination[6], uint16_t destina
 void TunnelNodeOf(const sockaddr_in& address, uint8_t node[6]) {
   std::memcpy(node, &address.sin_addr.s_addr, 4);
   std::memcpy(node + 4, &address.sin_port, 2);
+}
+
+TunnelStation::TunnelStation(uint16_t port, int patienceMs) {
+  fd_ = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_in server = {};
+  server.sin_family = AF_INET;
+  server.sin_port = htons(port);
+  server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (fd_ < 0 || connect(fd_, reinterpret_cast<sockaddr*>(&server), sizeof server) != 0) return;
+  static constexpr uint8_t kNobody[6] = {};
+  const std::vector<uint8_t> registration =
+      TunnelPacket(kNobody, kTunnelSocket, kNobody, kTunnelSocket);
+  std::vector<uint8_t> reply;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(patienceMs);
+  while (!joined_ && std::chrono::steady_clock::now() < end) {
+    Send(registration);
+    joined_ = Receive(reply, kRegistrationRepeatMs) &&
+              ReadBe16(&reply[kDestinationSocket]) == kTunnelSocket;
+    // Refused at once while nothing listens yet: the next try waits its turn.
+    if (!joined_) std::this_thread::sleep_for(std::chrono::milliseconds(kRegistrationRepeatMs));
+  }
+  if (joined_) std::memcpy(node_, &reply[kDestinationNode], 6);
+}
+
+TunnelStation::~TunnelStation() {
+  if (fd_ >= 0) close(fd_);
+}
+
+void TunnelStation::Send(const std::vector<uint8_t>& packet) {
+  send(fd_, packet.data(), packet.size(), 0);
+}
+
+bool TunnelStation::Receive(std::vector<uint8_t>& packet, int ms) {
+  pollfd ready = {fd_, POLLIN, 0};
+  if (poll(&ready, 1, ms) <= 0) return false;
+  packet.resize(1500);
+  const ssize_t size = recv(fd_, packet.data(), packet.size(), 0);
+  if (size < static_cast<ssize_t>(kHeader)) return false;
+  packet.resize(static_cast<size_t>(size));
+  return true;
 }
 
 TunnelRelay::TunnelRelay() {
@@ -83,7 +125,7 @@ void TunnelRelay::Serve() {
   while (!stopping_) {
     if (stopAt_ >= 0 && forwarded_ >= stopAt_) {
       close(fd_);
-      closed_ = true;  // read once the thread has been joined
+      closed_ = true;
       return;
     }
     pollfd ready = {fd_, POLLIN, 0};

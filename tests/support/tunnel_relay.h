@@ -22,6 +22,28 @@ std::vector<uint8_t> TunnelPacket(const uint8_t destination[6], uint16_t destina
 // The node the tunnel gives the station at `address`.
 void TunnelNodeOf(const sockaddr_in& address, uint8_t node[6]);
 
+// A plain station of the tests' own on a tunnel server at `port` on this machine: it registers
+// (again and again, for at most `patienceMs`, so that a server still starting is waited for),
+// then sends and receives packets whole.
+class TunnelStation {
+ public:
+  TunnelStation(uint16_t port, int patienceMs);
+  ~TunnelStation();
+  TunnelStation(const TunnelStation&) = delete;
+  TunnelStation& operator=(const TunnelStation&) = delete;
+
+  bool Joined() const { return joined_; }
+  const uint8_t* Node() const { return node_; }
+  void Send(const std::vector<uint8_t>& packet);
+  // Waits up to `ms` for a packet; false when none came.
+  bool Receive(std::vector<uint8_t>& packet, int ms);
+
+ private:
+  int fd_ = -1;
+  bool joined_ = false;
+  uint8_t node_[6] = {};
+};
+
 class TunnelRelay {
  public:
   TunnelRelay();  // on a free UDP port of this machine, serving at once
@@ -35,6 +57,7 @@ class TunnelRelay {
   // The server goes away once it has forwarded this many more packets (0: at once); what is
   // sent to it afterwards meets a closed port.
   void StopAfter(int packets);
+  bool Stopped() const { return closed_; }
   int Forwarded() const { return forwarded_; }
   size_t Stations();
   // Every registration as it arrived.
@@ -46,7 +69,7 @@ class TunnelRelay {
   void Forward(const std::vector<uint8_t>& packet);
 
   int fd_ = -1;
-  bool closed_ = false;
+  std::atomic<bool> closed_{false};
   uint16_t port_ = 0;
   std::atomic<bool> stopping_{false};
   std::atomic<int> forwarded_{0};
