@@ -3,7 +3,9 @@
 // 491 block exchanges a frame with one request outstanding. Beside it, in the same run, the
 // same two datagrams (a 12-byte request, a 546-byte reply) between bare UDP sockets whose
 // programs sleep until a datagram comes: the yardstick of a plain round trip. (The driver looks
-// for an answer without sleeping for a while after each send, and so may beat it.)
+// for an answer without sleeping for a while after each send, and so may beat it.) And the
+// capture again through an IPX tunnel server on the loopback (a relay of the bench's own, with
+// a second serving program joined to it): the cost of the extra hop of every packet.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -23,6 +25,7 @@
 #include "services/layout.h"
 #include "sources/netcamera.h"
 #include "temporary_folder.h"
+#include "tunnel_relay.h"
 #include "zu_process.h"
 
 namespace {
@@ -47,6 +50,16 @@ void BM_NetCapture(benchmark::State& state) {
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_NetCapture)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The relay and the camera station joined to it; the driver chooses its carriage at each use.
+const zu::test::TunnelRelay* tunnelRelay = nullptr;
+
+void BM_NetCaptureThroughTunnel(benchmark::State& state) {
+  setenv("ZU_IPX_SERVER", tunnelRelay->Setting().c_str(), 1);
+  BM_NetCapture(state);
+  unsetenv("ZU_IPX_SERVER");
+}
+BENCHMARK(BM_NetCaptureThroughTunnel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_UdpPingPong(benchmark::State& state) {
   static PeerStation asking("127.0.0.1", kAskPort);
@@ -99,15 +112,22 @@ int main(int argc, char** argv) {
     served.Fill(zu::test::PatternFrame(1));
     zu::test::ZuProcess server("server", zu::test::kCameraStationScript,
                                {std::to_string(served.Id()), "/NS"});
+    zu::test::TunnelRelay relay;
+    tunnelRelay = &relay;
+    const std::string setting = relay.Setting();
+    zu::test::ZuProcess tunnelled("tunnelled", zu::test::kCameraStationScript,
+                                  {std::to_string(served.Id()), "/NS"},
+                                  [&setting] { setenv("ZU_IPX_SERVER", setting.c_str(), 1); });
     const pid_t echo = zu::test::RunInChild(Echo);
-    if (zu::test::StationComesUp("127.0.0.1") && StartClient()) {
+    if (zu::test::StationComesUp("127.0.0.1") &&
+        zu::test::StationAnswersThroughTunnel(relay.Port(), 10000) && StartClient()) {
       benchmark::Initialize(&argc, argv);
       benchmark::RunSpecifiedBenchmarks();
       benchmark::Shutdown();
       status = 0;
     } else {
       std::fprintf(stderr, "netcam_bench: the serving program did not come up\n%s",
-                   server.Errors().c_str());
+                   (server.Errors() + tunnelled.Errors()).c_str());
     }
     kill(echo, SIGTERM);
     zu::test::WaitForExit(echo, 5000);

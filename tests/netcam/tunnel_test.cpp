@@ -22,7 +22,6 @@
 namespace zu::test {
 namespace {
 
-constexpr uint8_t kEvery[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 constexpr size_t kBlock = 534;
 // The camera command chosen from the main menu, then what the watcher does.
 constexpr const char* kCameraCommand = "key Down\nkey Down\nkey Enter\n";
@@ -43,29 +42,13 @@ class TunnelStationsTest : public StationsTest {
                                        std::vector<std::string>{std::to_string(served.Id()), "/NS"});
   }
 
-  // Whether a camera station answers a connection request sent to every node through the
-  // server, as a watcher's first packet is; asked until `patienceMs` have passed.
-  static bool CameraAnswersThrough(uint16_t port, int patienceMs) {
-    TunnelStation asking(port, patienceMs);
-    if (!asking.Joined()) return false;
-    std::vector<uint8_t> request(ConnectionRequest());
-    const std::string data(request.begin(), request.end());
-    std::vector<uint8_t> reply;
-    for (int waited = 0; waited < patienceMs; waited += 200) {
-      asking.Send(TunnelPacket(kEvery, kServerPort, asking.Node(), kClientPort, data));
-      while (asking.Receive(reply, 200))
-        if (reply.size() >= 36 && std::memcmp(&reply[30], "SERVER", 6) == 0) return true;
-    }
-    return false;
-  }
-
   // One frame byte for byte through a camera command, then a live view that follows a change
   // of the camera station's frame.
   void FetchAndFollow(uint16_t port) {
     const std::vector<uint8_t> before = PatternFrame(17), after = PatternFrame(77);
     ASSERT_TRUE(TunnelStation(port, 15000).Joined()) << "no tunnel server comes up";
     auto camera = StartCameraStation(port, before);
-    ASSERT_TRUE(CameraAnswersThrough(port, 10000)) << camera->Errors();
+    ASSERT_TRUE(StationAnswersThroughTunnel(port, 10000)) << camera->Errors();
     {
       ZuProcess watcher("watcher", std::string(kCameraCommand) + "wait 3000\nkey Esc\nkey Enter\n",
                         {std::to_string(fetched.Id()), "/NCC"});
@@ -137,7 +120,7 @@ TEST_F(TunnelStationsTest, AServerThatStopsMidFetchLetsTheWatcherGo) {
   TunnelRelay relay;
   ASSERT_TRUE(relay.Serving());
   auto camera = StartCameraStation(relay.Port(), picture);
-  ASSERT_TRUE(CameraAnswersThrough(relay.Port(), 10000)) << camera->Errors();
+  ASSERT_TRUE(StationAnswersThroughTunnel(relay.Port(), 10000)) << camera->Errors();
   constexpr int kBlocksBeforeTheStop = 100;
   relay.StopAfter(2 + 2 * kBlocksBeforeTheStop);  // the connection exchange, then the blocks
   ZuProcess watcher("watcher", std::string(kCameraCommand) + "wait 7000\nkey Esc\nkey Esc\nkey Enter\n",
