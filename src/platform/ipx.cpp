@@ -290,7 +290,7 @@ void StopWatchingWhenClosed() {
 bool IpxDriverPresent() {
   const char* setting = std::getenv("ZU_IPX");
   if (setting != nullptr && strcasecmp(setting, "off") == 0) return false;
-  if (ipx::TunnelChosen()) return ipx::TunnelJoined();
+  if (ipx::ChooseTunnel()) return ipx::TunnelJoined();
   int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
   close(fd);
@@ -317,6 +317,8 @@ void IpxCloseSocket(uint16_t socket) {
   auto open = std::find_if(driver.sockets.begin(), driver.sockets.end(),
                            [socket](const OpenSocket& s) { return s.number == socket; });
   if (open == driver.sockets.end()) return;
+  // A tunnel's sockets are duplicates of one, which the system would go on watching.
+  if (driver.readiness >= 0) epoll_ctl(driver.readiness, EPOLL_CTL_DEL, open->fd, nullptr);
   close(open->fd);
   driver.sockets.erase(open);
   StopWatchingWhenClosed();

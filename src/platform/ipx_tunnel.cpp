@@ -40,6 +40,7 @@ constexpr int kTendBatch = 32;
 enum class Joining { NotTried, Joined, Absent };
 
 struct Tunnel {
+  bool chosen = false;
   Joining state = Joining::NotTried;
   int fd = -1;
   uint8_t node[6] = {};
@@ -161,10 +162,13 @@ bool AnswerEcho(const IpxHeader& header) {
 
 }  // namespace
 
-bool TunnelChosen() {
+bool ChooseTunnel() {
   const char* setting = ServerSetting();
-  return setting != nullptr && *setting != '\0';
+  tunnel.chosen = setting != nullptr && *setting != '\0';
+  return tunnel.chosen;
 }
+
+bool TunnelChosen() { return tunnel.chosen; }
 
 bool TunnelJoined() {
   if (tunnel.state == Joining::NotTried) Join();

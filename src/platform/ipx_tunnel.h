@@ -18,7 +18,9 @@ inline constexpr uint16_t kTunnelSocket = 2;
 // How long registration may take before the driver counts as absent.
 inline constexpr int kTunnelJoinPatienceMs = 3000;
 
-// Whether ZU_IPX_SERVER chooses this carriage.
+// Whether ZU_IPX_SERVER chooses this carriage: read again each time the program looks for its
+// driver, and kept for the calls in between, which come at every packet.
+bool ChooseTunnel();
 bool TunnelChosen();
 // Registers with the server at the first call: true once this station has its node. A station
 // that cannot register says why on standard error, once, and has no IPX for the rest of the run.

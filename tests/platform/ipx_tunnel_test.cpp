@@ -124,6 +124,26 @@ TEST_F(IpxTunnelTest, OnlyAPlausibleForwardedPacketReachesTheListen) {
   EXPECT_EQ(std::memcmp(listen.header.sourceNode, kElsewhere, 6), 0);
 }
 
+// Every socket reads the one datagram socket the server talks to: one closed while another
+// stays open leaves no trace that keeps a socket opened later from hearing its packets.
+TEST_F(IpxTunnelTest, SocketsOpenAndCloseInAnyOrder) {
+  Join();
+  ASSERT_TRUE(joined);
+  constexpr uint16_t kLater = 0x4001;
+  ASSERT_EQ(IpxOpenSocket(mine), kIpxDone);
+  ASSERT_EQ(IpxOpenSocket(theirs), kIpxDone);
+  IpxCloseSocket(mine);
+  ASSERT_EQ(IpxOpenSocket(kLater), kIpxDone);
+  for (uint16_t socket : {theirs, kLater}) {
+    IpxBuffers listen;
+    PostTestListen(listen, socket, 100);
+    const std::string text = "to " + std::to_string(socket);
+    SendToStation(TunnelPacket(node, socket, kElsewhere, theirs, text));
+    ASSERT_TRUE(AwaitCompletion(listen.block)) << socket;
+    EXPECT_EQ(listen.Data(text.size()), text);
+  }
+}
+
 // The server (or a station) asks every node on socket 2; the answer goes back to the asker,
 // whether or not the program has a socket open.
 TEST_F(IpxTunnelTest, AnEchoRequestIsAnswered) {
