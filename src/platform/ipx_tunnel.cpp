@@ -63,8 +63,10 @@ void Refuse(const char* why) {
 bool SplitSetting(const std::string& setting, std::string& host, std::string& port) {
   const size_t colon = setting.rfind(':');
   host = setting.substr(0, colon);
-  port = colon == std::string::npos ? std::to_string(kTunnelDefaultPort) : setting.substr(colon + 1);
-  if (port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }))
+  port = colon == std::string::npos ? std::to_string(kTunnelDefaultPort)
+                                     : setting.substr(colon + 1);
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), digit))
     return false;
   const long number = std::strtol(port.c_str(), nullptr, 10);
   return !host.empty() && number >= 1 && number <= 65535;

@@ -34,12 +34,13 @@ class TunnelStationsTest : public StationsTest {
   }
 
   // The camera station, joined to the server at `port` and serving `picture`.
-  std::unique_ptr<ZuProcess> StartCameraStation(uint16_t port, const std::vector<uint8_t>& picture) {
+  std::unique_ptr<ZuProcess> StartCameraStation(uint16_t port,
+                                                const std::vector<uint8_t>& picture) {
     setenv("ZU_IPX_SERVER", ("127.0.0.1:" + std::to_string(port)).c_str(), 1);
     served.Fill(picture);
     std::memset(fetched.Bytes(), 0, 512 * 512);
-    return std::make_unique<ZuProcess>("camera", kCameraStationScript,
-                                       std::vector<std::string>{std::to_string(served.Id()), "/NS"});
+    const std::vector<std::string> arguments = {std::to_string(served.Id()), "/NS"};
+    return std::make_unique<ZuProcess>("camera", kCameraStationScript, arguments);
   }
 
   // One frame byte for byte through a camera command, then a live view that follows a change
@@ -56,7 +57,8 @@ class TunnelStationsTest : public StationsTest {
       EXPECT_TRUE(fetched.Holds(before));
     }
     std::memset(fetched.Bytes(), 0, 512 * 512);
-    ZuProcess live("live", std::string(kCameraCommand) + "wait 15000\nkey Esc\nkey Esc\nkey Enter\n",
+    ZuProcess live("live",
+                   std::string(kCameraCommand) + "wait 15000\nkey Esc\nkey Esc\nkey Enter\n",
                    {std::to_string(fetched.Id()), "/NC"});
     ASSERT_TRUE(Becomes(fetched, before, 8000)) << live.Errors();
     served.Fill(after);
@@ -123,12 +125,14 @@ TEST_F(TunnelStationsTest, AServerThatStopsMidFetchLetsTheWatcherGo) {
   ASSERT_TRUE(StationAnswersThroughTunnel(relay.Port(), 10000)) << camera->Errors();
   constexpr int kBlocksBeforeTheStop = 100;
   relay.StopAfter(2 + 2 * kBlocksBeforeTheStop);  // the connection exchange, then the blocks
-  ZuProcess watcher("watcher", std::string(kCameraCommand) + "wait 7000\nkey Esc\nkey Esc\nkey Enter\n",
+  ZuProcess watcher("watcher",
+                    std::string(kCameraCommand) + "wait 7000\nkey Esc\nkey Esc\nkey Enter\n",
                     {std::to_string(fetched.Id()), "/NC"});
   ASSERT_EQ(watcher.WaitForExit(30000), 0) << watcher.Errors();
   // A packet or two in flight as the count was set may shift the stop by a block.
   const uint8_t* got = fetched.Bytes();
-  const size_t came = kBlock * (kBlocksBeforeTheStop - 1), never = kBlock * (kBlocksBeforeTheStop + 2);
+  const size_t came = kBlock * (kBlocksBeforeTheStop - 1);
+  const size_t never = kBlock * (kBlocksBeforeTheStop + 2);
   EXPECT_EQ(std::memcmp(got, picture.data(), came), 0);
   EXPECT_TRUE(std::all_of(got + never, got + 512 * 512, [](uint8_t b) { return b == 0; }));
 }
