@@ -5,7 +5,9 @@
 // its time goes into waiting for the next picture. Beside them, in the same run, the same two
 // datagrams (a 12-byte request, a 546-byte reply) between bare UDP sockets whose programs sleep
 // until a datagram comes: the yardstick of a plain round trip. (The driver looks for an answer
-// without sleeping for a while after each send, and so may beat it.)
+// without sleeping for a while after each send, and so may beat it.) And the capture again
+// through an IPX tunnel server on the loopback (a relay of the bench's own, with a second
+// serving program joined to it): the cost of the extra hop of every packet.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -28,6 +30,7 @@
 #include "services/layout.h"
 #include "sources/netcamera.h"
 #include "temporary_folder.h"
+#include "tunnel_relay.h"
 #include "zu_process.h"
 
 namespace {
@@ -81,12 +84,8 @@ bool Serve(Serving kind) {
   return zu::test::StationComesUp("127.0.0.1") && (!live || LiveViewRuns(given));
 }
 
-void BM_NetCapture(benchmark::State& state) {
-  if (!Serve(static_cast<Serving>(state.range(0)))) {
-    const std::string why = "the serving program did not come up\n" + station->process->Errors();
-    state.SkipWithError(why.c_str());
-    return;
-  }
+// Frames fetched one after the other, with the time of each block exchange.
+void Capture(benchmark::State& state) {
   for (auto _ : state) {
     if (zu::NetCapture(zu::ImageFrame) != 1) {
       state.SkipWithError("no frame");
@@ -98,12 +97,31 @@ void BM_NetCapture(benchmark::State& state) {
       static_cast<double>(state.iterations()) * kExchangesPerFrame,
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+void BM_NetCapture(benchmark::State& state) {
+  if (!Serve(static_cast<Serving>(state.range(0)))) {
+    const std::string why = "the serving program did not come up\n" + station->process->Errors();
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  Capture(state);
+}
 BENCHMARK(BM_NetCapture)
     ->ArgName("live_view")
     ->Arg(static_cast<int>(Serving::Idle))
     ->Arg(static_cast<int>(Serving::LiveView))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The relay and the camera station joined to it; the driver chooses its carriage at each use.
+const zu::test::TunnelRelay* tunnelRelay = nullptr;
+
+void BM_NetCaptureThroughTunnel(benchmark::State& state) {
+  setenv("ZU_IPX_SERVER", tunnelRelay->Setting().c_str(), 1);
+  Capture(state);
+  unsetenv("ZU_IPX_SERVER");
+}
+BENCHMARK(BM_NetCaptureThroughTunnel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The yardstick's two kinds: programs that sleep in the system until a datagram comes, and
 // programs that look again and again without sleeping, which the driver does for a while after
@@ -177,15 +195,22 @@ int main(int argc, char** argv) {
   {
     Station serving;
     station = &serving;
+    zu::test::TunnelRelay relay;
+    tunnelRelay = &relay;
+    const std::string setting = relay.Setting();
+    zu::test::ZuProcess tunnelled("tunnelled", zu::test::kCameraStationScript,
+                                  {std::to_string(serving.frame.Id()), "/NS"},
+                                  [&setting] { setenv("ZU_IPX_SERVER", setting.c_str(), 1); });
     const pid_t echoes[] = {zu::test::RunInChild([] { return Echo(Pong::Sleeping); }),
                             zu::test::RunInChild([] { return Echo(Pong::Busy); })};
-    if (StartClient()) {
+    if (zu::test::StationAnswersThroughTunnel(relay.Port(), 10000) && StartClient()) {
       benchmark::Initialize(&argc, argv);
       benchmark::RunSpecifiedBenchmarks();
       benchmark::Shutdown();
       status = 0;
     } else {
-      std::fputs("netcam_bench: the client cannot start\n", stderr);
+      std::fprintf(stderr, "netcam_bench: the tunnelled station or the client cannot start\n%s",
+                   tunnelled.Errors().c_str());
     }
     for (const pid_t echo : echoes) {
       kill(echo, SIGTERM);

@@ -7,7 +7,7 @@ set -euo pipefail
 
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${ZU_TSAN_BUILD:-$root/build/tsan}"
-pattern="${ZU_TSAN_TESTS:-Ipx|HeadlessPacing|NetCamera|CameraServer|^ClientTest|^ServerTest|^Two(Cameras|Stations)Test|^LostLinkTest|^NamedStationTest|StationName}"
+pattern="${ZU_TSAN_TESTS:-Ipx|HeadlessPacing|NetCamera|CameraServer|^ClientTest|^ServerTest|^Two(Cameras|Stations)Test|^LostLinkTest|^NamedStationTest|StationName|^TunnelStationsTest}"
 
 mkdir -p "$(dirname "$build")"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZU_WERROR=ON \

@@ -18,6 +18,7 @@
 
 #include "platform/ipx_arrival.h"
 #include "platform/ipx_packet.h"
+#include "platform/ipx_tunnel.h"
 #include "platform/ipx_udp.h"
 
 namespace zu {
@@ -117,6 +118,7 @@ uint8_t Transmit(EventControlBlock& block) {
   if (total > static_cast<size_t>(kIpxMaxPacket)) return kIpxMalformed;
   int fd = SendingDescriptor(block.socket);
   if (fd < 0) return kIpxNetworkFailure;
+  if (ipx::TunnelChosen()) return ipx::TunnelTransmit(block, total);
 
   sockaddr_in destination;
   sockaddr_in local;
@@ -146,7 +148,7 @@ void Take(const uint8_t* packet, size_t size, const sockaddr_in& from, int64_t a
   if (listen == driver.listens.end() || ipx::ArrivedBefore(arrival, listen->posted)) return;
   EventControlBlock& block = *listen->block;
   driver.listens.erase(listen);
-  ipx::NodeOf(from, block.immediateAddress);
+  ipx::SourceNodeOf(packet, block.immediateAddress);
   Complete(&block, ipx::Scatter(packet, size, block) ? kIpxDone : kIpxMalformed);
 }
 
@@ -179,10 +181,14 @@ bool Receive(const OpenSocket& open) {
   int count = ReadBatch(open.fd, batch);
   for (int i = 0; i < count; ++i) {
     const msghdr& message = batch.messages[i].msg_hdr;
+    uint16_t socket = open.number;  // through a tunnel, every socket's datagrams come together
+    if (ipx::TunnelChosen() &&
+        !ipx::TunnelArrival(batch.packets[i], batch.messages[i].msg_len, socket))
+      continue;
     // A datagram cut short was larger than IPX carries.
     if ((message.msg_flags & MSG_TRUNC) == 0 && message.msg_namelen == sizeof batch.senders[i])
       Take(batch.packets[i], batch.messages[i].msg_len, batch.senders[i],
-           ipx::ArrivalStamp(message), open.number);
+           ipx::ArrivalStamp(message), socket);
   }
   return count > 0;
 }
@@ -294,6 +300,7 @@ bool Deliver(long waitUs) {
 }
 
 int BoundSocket(uint16_t number) {
+  if (ipx::TunnelChosen()) return ipx::TunnelEndpoint();
   int fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
   int yes = 1;
@@ -362,6 +369,7 @@ void StopWatchingWhenClosed() {
 bool IpxDriverPresent() {
   const char* setting = std::getenv("ZU_IPX");
   if (setting != nullptr && strcasecmp(setting, "off") == 0) return false;
+  if (ipx::ChooseTunnel()) return ipx::TunnelJoined();
   int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
   close(fd);
@@ -388,6 +396,8 @@ void IpxCloseSocket(uint16_t socket) {
   auto open = std::find_if(driver.sockets.begin(), driver.sockets.end(),
                            [socket](const OpenSocket& s) { return s.number == socket; });
   if (open == driver.sockets.end()) return;
+  // A tunnel's sockets are duplicates of one, which the system would go on watching.
+  if (driver.readiness >= 0) epoll_ctl(driver.readiness, EPOLL_CTL_DEL, open->fd, nullptr);
   close(open->fd);
   driver.sockets.erase(open);
   StopWatchingWhenClosed();
@@ -443,6 +453,7 @@ void IpxRelinquishControl() {
 }
 
 void IpxLocalNode(uint8_t node[6]) {
+  if (ipx::TunnelChosen()) return ipx::TunnelNode(node);
   sockaddr_in towards;
   sockaddr_in local;
   if (ipx::DestinationOf(ipx::kBroadcastNode, 0, towards) != 0 ||
@@ -453,7 +464,10 @@ void IpxLocalNode(uint8_t node[6]) {
   ipx::NodeOf(local, node);
 }
 
-void IpxPoll() { Deliver(0); }
+void IpxPoll() {
+  ipx::TunnelTend(!driver.sockets.empty());
+  Deliver(0);
+}
 
 uint64_t IpxDeliveries() { return driver.deliveries; }
 
@@ -463,7 +477,10 @@ bool IpxSocketsOpen() { return !driver.sockets.empty(); }
 
 int IpxWakeDescriptor() { return driver.readiness; }
 
-bool IpxDeliverWithin(long microseconds) { return Deliver(std::max(microseconds, 0L)); }
+bool IpxDeliverWithin(long microseconds) {
+  ipx::TunnelTend(!driver.sockets.empty());
+  return Deliver(std::max(microseconds, 0L));
+}
 
 void IpxDeliverUntil(std::chrono::steady_clock::time_point deadline) { DeliverUntil(deadline); }
 

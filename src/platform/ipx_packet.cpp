@@ -2,9 +2,11 @@
 #include "platform/ipx_packet.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "platform/byteorder.h"
+#include "platform/ipx_tunnel.h"
 #include "platform/ipx_udp.h"
 
 namespace zu::ipx {
@@ -59,7 +61,9 @@ void Gather(const EventControlBlock& block, uint8_t* packet) {
 
 // Not handed over: no whole header, a length that is not the size, a packet from another
 // network or for another socket, or a source node that is not the station it came from (a
-// forged sender, to which an answer would otherwise be steered).
+// forged sender, to which an answer would otherwise be steered). Through a tunnel every
+// datagram comes from the server, which vouches for nothing: there the header must at least
+// be addressed to this station, from another.
 bool Acceptable(const uint8_t* packet, size_t size, const sockaddr_in& from, uint16_t socket) {
   if (size < kHeaderBytes || size > static_cast<size_t>(kIpxMaxPacket)) return false;
   IpxHeader header;
@@ -67,10 +71,15 @@ bool Acceptable(const uint8_t* packet, size_t size, const sockaddr_in& from, uin
   uint8_t sender[6];
   NodeOf(from, sender);
   static constexpr uint8_t kLocalNetwork[4] = {0, 0, 0, 0};
+  const bool fromItsStation = TunnelChosen() ? TunnelHeaderPlausible(header)
+                                             : std::equal(sender, sender + 6, header.sourceNode);
   return ReadBe16(header.length) == size &&
-         std::equal(kLocalNetwork, kLocalNetwork + 4, header.sourceNetwork) &&
-         std::equal(sender, sender + 6, header.sourceNode) &&
+         std::equal(kLocalNetwork, kLocalNetwork + 4, header.sourceNetwork) && fromItsStation &&
          ReadBe16(header.destinationSocket) == socket;
+}
+
+void SourceNodeOf(const uint8_t* packet, uint8_t node[6]) {
+  std::memcpy(node, packet + offsetof(IpxHeader, sourceNode), 6);
 }
 
 bool Scatter(const uint8_t* packet, size_t size, EventControlBlock& block) {

@@ -27,6 +27,8 @@ void Gather(const EventControlBlock& block, uint8_t* packet);
 
 // Whether a datagram that arrived on `socket` from `from` is one IPX would hand over.
 bool Acceptable(const uint8_t* packet, size_t size, const sockaddr_in& from, uint16_t socket);
+// The source node in the header of an acceptable packet: the station to answer.
+void SourceNodeOf(const uint8_t* packet, uint8_t node[6]);
 // Copies the packet over the block's fragments in order; false when it does not fit (what fits
 // is copied, nothing beyond a fragment is written).
 bool Scatter(const uint8_t* packet, size_t size, EventControlBlock& block);

@@ -10,11 +10,16 @@
 #include <chrono>
 #include <cstring>
 
+#include "tunnel_relay.h"
+
 namespace zu::test {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// How long a station coming up is given to answer one request before it is asked again.
+constexpr int kAskEveryMs = 200;
 
 sockaddr_in Address(const std::string& address, uint16_t port) {
   sockaddr_in a{};
@@ -192,7 +197,23 @@ bool StationAnswers(const std::string& address, int timeoutMs) {
 
 bool StationComesUp(const std::string& address) {
   for (int tries = 0; tries < 100; ++tries)
-    if (StationAnswers(address, 200)) return true;
+    if (StationAnswers(address, kAskEveryMs)) return true;
+  return false;
+}
+
+bool StationAnswersThroughTunnel(uint16_t port, int patienceMs) {
+  static constexpr uint8_t kEvery[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  TunnelStation asking(port, patienceMs);
+  if (!asking.Joined()) return false;
+  const std::vector<uint8_t> request = ConnectionRequest();
+  const std::string data(request.begin(), request.end());
+  std::vector<uint8_t> reply;
+  for (int waited = 0; waited < patienceMs; waited += kAskEveryMs) {
+    asking.Send(TunnelPacket(kEvery, kServerPort, asking.Node(), kClientPort, data));
+    while (asking.Receive(reply, kAskEveryMs))
+      if (reply.size() >= kHeaderBytes + 6u && std::memcmp(&reply[kHeaderBytes], "SERVER", 6) == 0)
+        return true;
+  }
   return false;
 }
 

@@ -84,6 +84,10 @@ class PlayedStation {
 bool StationAnswers(const std::string& address, int timeoutMs);
 // Asks until the station answers, for at most about 20 seconds.
 bool StationComesUp(const std::string& address);
+// Whether a camera station answers a connection request sent to every node through the tunnel
+// server at `port` on this machine, as a watcher's first packet is; asked until `patienceMs`
+// have passed.
+bool StationAnswersThroughTunnel(uint16_t port, int patienceMs);
 
 // A 262144-byte frame whose bytes differ from their neighbours and from the next row's.
 std::vector<uint8_t> PatternFrame(uint8_t seed);

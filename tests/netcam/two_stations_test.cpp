@@ -26,16 +26,6 @@ class TwoStationsTest : public StationsTest {
   static bool ServerAnswers(int timeoutMs) { return StationAnswers("127.0.0.1", timeoutMs); }
   static bool ServerComesUp() { return StationComesUp("127.0.0.1"); }
 
-  // Polls the frame until it holds `expected` (or, with `differs`, anything else), for at most
-  // timeoutMs.
-  static bool Becomes(SharedFrame& frame, const std::vector<uint8_t>& expected, int timeoutMs,
-                      bool differs = false) {
-    for (int waited = 0; waited <= timeoutMs; waited += 20) {
-      if (frame.Holds(expected) != differs) return true;
-      usleep(20000);
-    }
-    return false;
-  }
   static bool Changes(SharedFrame& frame, int timeoutMs) {
     const std::vector<uint8_t> now(frame.Bytes(), frame.Bytes() + kFrameBytes);
     return Becomes(frame, now, timeoutMs, true);

@@ -99,4 +99,13 @@ bool AppearsWithin(const std::string& path, int timeoutMs) {
   return false;
 }
 
+bool Becomes(const SharedFrame& frame, const std::vector<uint8_t>& expected, int timeoutMs,
+             bool differs) {
+  for (int waited = 0; waited <= timeoutMs; waited += kLookEveryMs) {
+    if (frame.Holds(expected) != differs) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kLookEveryMs));
+  }
+  return false;
+}
+
 }  // namespace zu::test

@@ -55,5 +55,9 @@ inline constexpr const char* kCameraStationScript = "key Enter\nkey Enter\nwait 
 
 // Waits for a file the program writes (a shot), for at most timeoutMs.
 bool AppearsWithin(const std::string& path, int timeoutMs);
+// Polls the frame until it holds `expected` (or, with `differs`, anything else), for at most
+// timeoutMs.
+bool Becomes(const SharedFrame& frame, const std::vector<uint8_t>& expected, int timeoutMs,
+             bool differs = false);
 
 }  // namespace zu::test
