@@ -24,6 +24,7 @@ namespace zu {
 namespace {
 
 ImageConverter Converter = nullptr;
+bool ImageRequired = false;
 
 // The whole argument must read as a number: decimal, "0x" hexadecimal or leading-zero octal.
 bool ReadsAsNumber(const char* arg, long& value) {
@@ -84,10 +85,9 @@ bool NamesReadableFile(const char* arg, std::string& path, std::string& why) {
 }
 
 // A file outside the reader's subset is converted, and says so, since the picture the user
-// sees is then not the file's own bytes.
-bool Converted(const char* arg) {
+// sees is then not the file's own bytes. `why` says why not, when the converter could tell.
+bool Converted(const char* arg, std::string& why) {
   GreyPicture picture;
-  std::string why;
   if (Converter == nullptr || !Converter(arg, picture, why)) return false;
   PlaceGreyPicture(picture);
   std::fprintf(stderr,
@@ -97,10 +97,17 @@ bool Converted(const char* arg) {
   return true;
 }
 
-bool LoadImageArgument(const char* arg, const std::string& path) {
+bool LoadImageArgument(const char* arg, const std::string& path, std::string& error) {
   if (!AllocateFrame()) return false;
   int16_t result = ReadTiff(path.c_str());
-  if (result != kOutsideSubset || !Converted(arg)) ReportTiffReadError(result);
+  std::string why;
+  if (result == kOutsideSubset && Converted(arg, why)) result = 0;
+  if (ImageRequired && TiffReadErrorText(result) != nullptr) {
+    error = "zu: " + std::string(arg) + " cannot be loaded: " +
+            (why.empty() ? std::string(TiffReadErrorText(result)) : why);
+    return false;
+  }
+  ReportTiffReadError(result);
   RedisplayPending = kRedisplayWanted;
   return true;
 }
@@ -108,6 +115,8 @@ bool LoadImageArgument(const char* arg, const std::string& path) {
 }  // namespace
 
 void SetImageConverter(ImageConverter converter) { Converter = converter; }
+
+void RequireImageArgument() { ImageRequired = true; }
 
 bool ProvideImageFrame(int argc, char** argv, std::string& error) {
   if (argc <= 1) return AllocateFrame();
@@ -121,7 +130,7 @@ bool ProvideImageFrame(int argc, char** argv, std::string& error) {
   long id = 0;
   if (ReadsAsNumber(arg, id)) return AttachSegment(arg, id, error);
   std::string path, why;
-  if (NamesReadableFile(arg, path, why)) return LoadImageArgument(arg, path);
+  if (NamesReadableFile(arg, path, why)) return LoadImageArgument(arg, path, error);
   if (LooksLikeSwitch(arg)) {
     error = "zu: \"" + std::string(arg) +
             "\" is not a switch in its place (the order is: frame, then /NS, /NN or /NC, then "
