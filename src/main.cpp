@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/batch.h"
 #include "platform/backend.h"
 #include "platform/font.h"
 #include "platform/headless/headless_backend.h"
@@ -24,8 +25,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zu [--headless] [--script FILE] [--screenshot FILE] [--idle-ms N] [--scale N]\n"
-    "          [--measurements FILE.csv] [--help] [program arguments]\n"
-    "       zu --import IN OUT.tif\n";
+    "          [--measurements FILE.csv] [--require-image] [--help] [program arguments]\n"
+    "       zu --import IN OUT.tif\n"
+    "       zu --batch SCRIPT --measurements ALL.csv [--jobs N] [--idle-ms N] IMAGE...\n";
 
 constexpr const char* kHelp =
     "\n"
@@ -61,6 +63,16 @@ constexpr const char* kHelp =
     "                     it, shrunk to fit 512 × 512, uncompressed; then exit (0, or 1 with\n"
     "                     the reason). Such a file named at start-up is converted the same way\n"
     "                     and loaded.\n"
+    "  --require-image    a start-up image that cannot be loaded ends the run (status 1, with\n"
+    "                     the reason) instead of a message over an empty frame\n"
+    "  --batch SCRIPT --measurements ALL.csv [--jobs N] IMAGE...\n"
+    "                     each image through the headless SCRIPT in a run of its own (named\n"
+    "                     at start-up, converted when it must be), N runs side by side\n"
+    "                     (default: one per processor), each in a private folder with copies\n"
+    "                     of this folder's zu.prm, zu.prx, macros and zu.hlp; then ALL.csv,\n"
+    "                     written whole: a path column, then the measurements' columns, the\n"
+    "                     images in the order named. Progress on standard error; an image\n"
+    "                     that fails is told with its reason and the others go on (exit 1)\n"
     "  --help             this text\n"
     "\n"
     "Program arguments (a frame: a shared-memory segment identifier or an image file; then\n"
@@ -73,21 +85,31 @@ constexpr const char* kHelp =
     "starts (their folder must exist and be writable): one that cannot be written is a bad\n"
     "option (for --import, a failed import).\n"
     "Environment: ZU_FONT (the 8 × 8 font file), ZU_FARHEAP (far heap budget in bytes),\n"
+    "ZU_CAMERA and ZU_RGB_CAMERA (the camera's and the RGB grabber's GStreamer source, as\n"
+    "gst-launch describes it; empty: no camera), ZU_IPX=off (no IPX driver: no network camera),\n"
+    "ZU_IPX_BROADCAST (the IPv4 address the network camera's broadcasts go to, default\n"
+    "255.255.255.255),\n"
     "ZU_CAMERA_STATION (a network client asks the camera station at this IPv4 address, or\n"
     "IPX node such as 0a:c9:00:02:00:00, and takes frames from it alone, instead of from the\n"
     "first station to answer its broadcast; a value that names no one station is told on\n"
-    "standard error and leaves the station without its network role).\n";
+    "standard error and leaves the station without its network role),\n"
+    "ZU_IPX_SERVER (HOST[:PORT] of an IPX tunnel server, port 213 unless given, to carry the\n"
+    "network camera through instead of the local network).\n";
 
 struct Options {
   bool headless = false;
   bool help = false;
   std::string script, screenshot, measurements;
-  bool import = false;
+  bool import = false, requireImage = false;
+  std::string batch;
+  unsigned long jobs = 0;  // one per processor
   std::string importIn, importOut;
   unsigned long idleMs = 10000;
   unsigned long scale = 0;  // the largest that fits the display
   std::vector<char*> programArguments;  // the program name first
 };
+
+constexpr unsigned long kMostJobs = 1024;
 
 [[noreturn]] void BadUsage(const std::string& what) {
   std::fprintf(stderr, "zu: %s\n%s", what.c_str(), kUsage);
@@ -131,6 +153,9 @@ Options ParseOptions(int argc, char** argv) {
     else if (arg == "--idle-ms") options.idleMs = Number("--idle-ms", value(), 0, UINT32_MAX);
     else if (arg == "--scale") options.scale = Number("--scale", value(), 1, 8);
     else if (arg == "--measurements") options.measurements = value();
+    else if (arg == "--require-image") options.requireImage = true;
+    else if (arg == "--batch") options.batch = value();
+    else if (arg == "--jobs") options.jobs = Number("--jobs", value(), 1, kMostJobs);
     else if (arg == "--import") {
       options.import = true;
       options.importIn = value();
@@ -188,21 +213,42 @@ void StartHeadless(const Options& options) {
   return value != nullptr && *value != 0;
 }
 
+constexpr const char* kNoWindowHint =
+    ", so no window:\n"
+    "    for one, start zu in a desktop session or over ssh -X; for a scripted run, give it its\n"
+    "    input with --script FILE (the format in zu --help). Now running headless, no input.\n";
+
 // The window, when this build has one and a display can be opened.
 std::unique_ptr<zu::Backend> OpenWindow([[maybe_unused]] const Options& options) {
 #ifdef ZU_HAVE_SDL
   // SDL would otherwise settle for a video driver that shows nothing to anyone.
   if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("SDL_VIDEODRIVER")) {
-    std::fputs("zu: no display (DISPLAY and WAYLAND_DISPLAY are not set); running headless\n", stderr);
+    std::fprintf(stderr, "zu: found no display (DISPLAY and WAYLAND_DISPLAY are not set)%s",
+                 kNoWindowHint);
     return nullptr;
   }
   std::unique_ptr<zu::Backend> window = zu::MakeSdlBackend(static_cast<int>(options.scale));
-  if (window == nullptr) std::fputs("zu: no display can be opened; running headless\n", stderr);
+  if (window == nullptr) std::fprintf(stderr, "zu: no display can be opened%s", kNoWindowHint);
   return window;
 #else
-  std::fputs("zu: this build has no window backend; running headless\n", stderr);
+  std::fprintf(stderr, "zu: this build has no window backend%s", kNoWindowHint);
   return nullptr;
 #endif
+}
+
+// --batch: what one run of the batch takes, checked before any run starts.
+int Batch(const Options& options) {
+  if (options.measurements.empty()) BadUsage("--batch needs --measurements ALL.csv");
+  if (!options.script.empty() || !options.screenshot.empty() || options.import ||
+      options.scale != 0)
+    BadUsage("--batch takes --measurements, --jobs and --idle-ms, not --script, --screenshot, "
+             "--import or --scale");
+  std::vector<std::string> images(options.programArguments.begin() + 1,
+                                  options.programArguments.end() - 1);
+  if (images.empty()) BadUsage("--batch needs at least one image");
+  CheckOutput("--measurements", options.measurements, 2);
+  return zu::batch::RunBatch({options.batch, options.measurements, std::move(images),
+                              static_cast<int>(options.jobs), options.idleMs});
 }
 
 }  // namespace
@@ -213,6 +259,8 @@ int main(int argc, char** argv) {
     std::printf("%s%s", kUsage, kHelp);
     return 0;
   }
+  if (!options.batch.empty()) return Batch(options);
+  if (options.jobs != 0) BadUsage("--jobs is for --batch");
   if (options.import) {
     CheckOutput("--import", options.importOut, 1);  // as a failed import ends
     return zu::import::ImportCommand(options.importIn, options.importOut);
@@ -232,6 +280,7 @@ int main(int argc, char** argv) {
   }
   zu::KeepMeasurementsIn(options.measurements);
   zu::SetImageConverter(zu::import::ImportStartUpPicture);
+  if (options.requireImage) zu::RequireImageArgument();
   int status = zu::ProgramMain(static_cast<int>(options.programArguments.size()) - 1,
                                options.programArguments.data());
   if (window == nullptr) {

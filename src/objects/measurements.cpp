@@ -74,13 +74,17 @@ void AppendNumber(std::string& line, float value) {
   line.append(text, end);
 }
 
-std::string Header() {
+}  // namespace
+
+std::string MeasurementsHeader() {
   // Every row is a stored object: the state column stays for the readers of the older files.
   std::string line = "image,object,state";
   for (int f = 0; f < kFeatureCount; ++f)
     line += std::string(",") + FeatureNames[f] + " [" + kFeatureUnits[f] + "]";
   return line + ",X_pixel [pixel],Y_pixel [pixel]\n";
 }
+
+namespace {
 
 std::string Line(const MeasuredObject& m) {
   std::string line = std::to_string(m.image) + "," + std::to_string(m.object) + ",accepted";
@@ -102,7 +106,7 @@ int RecordStoredObjects() {
 }
 
 std::string Contents(int rows) {
-  std::string text = Header();
+  std::string text = MeasurementsHeader();
   for (int row = 0; row < rows; ++row) text += Line(StoredObjects[row]);
   return text;
 }

@@ -9,6 +9,9 @@ namespace zu {
 // An empty path keeps no file.
 void KeepMeasurementsIn(const std::string& path);
 
+// The file's first row, which names the columns and their units (with its line end).
+std::string MeasurementsHeader();
+
 // Called whenever the ObjectBuffer or the states of the last image's objects have changed.
 void ObjectBufferChanged();
 

@@ -20,6 +20,8 @@ uint8_t MacroBuffer[2002];
 int16_t MacroPos = 0;
 int16_t MacroLength = 0;
 
+void MacroName(int number, char (&name)[16]) { std::snprintf(name, sizeof name, "zu._f%i", number); }
+
 namespace {
 
 // The key a peek has seen and the next get delivers (a scan code once the 0 is taken).
@@ -57,9 +59,7 @@ void TakeTypedAhead(Key& key, bool peek) {
 
 // Macros are numbered as their keys: F2 … F9 (and Ctrl+F2 … Ctrl+F9) are macros 2 … 9, counted
 // from the first key's scan code.
-int MacroNumber(int16_t scan, uint8_t firstScan) { return scan - firstScan + 2; }
-
-void MacroName(int number, char (&name)[16]) { std::snprintf(name, sizeof name, "zu._f%i", number); }
+int MacroNumber(int16_t scan, uint8_t firstScan) { return scan - firstScan + kFirstMacro; }
 
 void LoadMacro(int number) {
   char name[16];

@@ -11,6 +11,11 @@ extern uint8_t MacroBuffer[2002];
 extern int16_t MacroPos;
 extern int16_t MacroLength;
 
+// Macros 2 … 9, played by F2 … F9, each in a file of the working folder named by MacroName.
+inline constexpr int kFirstMacro = 2;
+inline constexpr int kLastMacro = 9;
+void MacroName(int number, char (&name)[16]);
+
 // GetKey's mode: take the key, or only look whether one waits (any positive mode).
 inline constexpr int16_t kTakeKey = 0;
 inline constexpr int16_t kPeekKey = 1;

@@ -24,6 +24,7 @@ namespace zu {
 namespace {
 
 ImageConverter Converter = nullptr;
+bool ImageRequired = false;
 
 // The whole argument must read as a number: decimal, "0x" hexadecimal or leading-zero octal.
 bool ReadsAsNumber(const char* arg, long& value) {
@@ -72,10 +73,9 @@ FILE* OpenImageArgument(const char* arg, std::string& readFrom, std::string& why
 }
 
 // A file outside the reader's subset is converted, and says so, since the picture the user
-// sees is then not the file's own bytes.
-bool Converted(const char* arg, const std::string& readFrom) {
+// sees is then not the file's own bytes. `why` says why not, when the converter could tell.
+bool Converted(const char* arg, const std::string& readFrom, std::string& why) {
   GreyPicture picture;
-  std::string why;
   if (Converter == nullptr || !Converter(readFrom, picture, why)) return false;
   PlaceGreyPicture(picture);
   std::fprintf(stderr,
@@ -85,10 +85,18 @@ bool Converted(const char* arg, const std::string& readFrom) {
   return true;
 }
 
-bool LoadImageArgument(const char* arg, FILE* file, const std::string& readFrom) {
+bool LoadImageArgument(const char* arg, FILE* file, const std::string& readFrom,
+                       std::string& error) {
   if (!AllocateFrame()) return false;
   int16_t result = ReadTiffFrom(file);
-  if (result != kOutsideSubset || !Converted(arg, readFrom)) ReportTiffReadError(result);
+  std::string why;
+  if (result == kOutsideSubset && Converted(arg, readFrom, why)) result = 0;
+  if (ImageRequired && TiffReadErrorText(result) != nullptr) {
+    error = "zu: " + std::string(arg) + " cannot be loaded: " +
+            (why.empty() ? std::string(TiffReadErrorText(result)) : why);
+    return false;
+  }
+  ReportTiffReadError(result);
   RedisplayPending = kRedisplayWanted;
   return true;
 }
@@ -96,6 +104,8 @@ bool LoadImageArgument(const char* arg, FILE* file, const std::string& readFrom)
 }  // namespace
 
 void SetImageConverter(ImageConverter converter) { Converter = converter; }
+
+void RequireImageArgument() { ImageRequired = true; }
 
 bool ProvideImageFrame(int argc, char** argv, std::string& error) {
   if (argc <= 1) return AllocateFrame();
@@ -110,7 +120,7 @@ bool ProvideImageFrame(int argc, char** argv, std::string& error) {
   if (ReadsAsNumber(arg, id)) return AttachSegment(arg, id, error);
   std::string readFrom, why;
   if (FILE* file = OpenImageArgument(arg, readFrom, why)) {
-    const bool loaded = LoadImageArgument(arg, file, readFrom);
+    const bool loaded = LoadImageArgument(arg, file, readFrom, error);
     std::fclose(file);
     return loaded;
   }

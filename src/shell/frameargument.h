@@ -15,6 +15,11 @@ using ImageConverter = bool (*)(const std::string& hostPath, GreyPicture& pictur
                                 std::string& why);
 void SetImageConverter(ImageConverter converter);
 
+// A run that is one of many (each on its own image, with no one to read a message box) wants
+// its image or nothing: from then on an image file that cannot be loaded stops the start, with
+// the reason, instead of a message over an empty frame.
+void RequireImageArgument();
+
 // argc and argv as left by the switches (program name first). True when the ImageFrame is
 // ready. False when it is not: `error` then says why for standard error, or is empty when the
 // message box has already said "Not free memory".

@@ -41,7 +41,7 @@ bool StartUp(int argc, char** argv) {
   SetLutMode(kGreyForm);
   InitLayout();
   argc = ReadSwitches(argc, argv);
-  LoadHelpIndex("zu.hlp");
+  LoadHelpIndex(kHelpFile);
   ReadSettingsFile(ParamTable);
   ReadSettingsFile(LimitTable);
   std::string error;

@@ -6,14 +6,18 @@
 
 namespace zu {
 
-void ReportTiffReadError(int16_t result) {
+const char* TiffReadErrorText(int16_t result) {
   switch (result) {
-    case -1: MessageBox("Error name"_cp); break;
-    case -2: MessageBox("Read error"_cp); break;
-    case -3: MessageBox("No free memory"_cp); break;
-    case -4: MessageBox("Uncompatible format"_cp); break;
-    default: break;
+    case -1: return "Error name"_cp;
+    case -2: return "Read error"_cp;
+    case -3: return "No free memory"_cp;
+    case -4: return "Uncompatible format"_cp;
+    default: return nullptr;
   }
+}
+
+void ReportTiffReadError(int16_t result) {
+  if (const char* text = TiffReadErrorText(result)) MessageBox(text);
 }
 
 }  // namespace zu

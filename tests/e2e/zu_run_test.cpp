@@ -33,12 +33,16 @@ bool Contains(const std::string& text, const std::string& part) {
 
 using ZuRun = PlatformTest;
 
-TEST_F(ZuRun, HelpExplainsEveryOption) {
+TEST_F(ZuRun, HelpExplainsEveryOptionAndEnvironmentVariable) {
   RunResult run = RunZu("--help");
   EXPECT_EQ(run.status, 0);
   for (const char* option : {"--headless", "--script", "--screenshot", "--idle-ms", "--scale",
-                             "--measurements", "--import", "--help"})
+                             "--measurements", "--require-image", "--import", "--batch",
+                             "--jobs", "--help"})
     EXPECT_TRUE(Contains(run.out, option)) << option;
+  for (const char* variable : {"ZU_FONT", "ZU_FARHEAP", "ZU_CAMERA", "ZU_RGB_CAMERA", "ZU_IPX=off",
+                               "ZU_IPX_BROADCAST"})
+    EXPECT_TRUE(Contains(run.out, variable)) << variable;
 }
 
 TEST_F(ZuRun, BadOptionsGiveUsageAndStatusTwo) {

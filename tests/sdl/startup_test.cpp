@@ -35,7 +35,8 @@ TEST(WindowStart, WithoutADisplayTheProgramSaysSoAndRunsHeadless) {
   };
   for (const auto& settings : noDisplay) {
     Outcome run = RunZu(settings);
-    EXPECT_NE(run.err.find("running headless"), std::string::npos) << run.err;
+    for (const char* said : {"no display", "running headless", "ssh -X", "--script FILE"})
+      EXPECT_NE(run.err.find(said), std::string::npos) << said << " in:\n" << run.err;
     EXPECT_EQ(run.status, 3) << "a headless run without a script ends waiting for input\n"
                              << run.err;
   }

@@ -160,6 +160,24 @@ TEST_F(FrameArgumentTest, RefusedImageFileIsReportedAndTheFrameKept) {
   EXPECT_EQ(RedisplayPending, 8);
 }
 
+bool RefusingConverter(const std::string&, GreyPicture&, std::string& why) {
+  why = "not a photo either";
+  return false;
+}
+
+// A run that requires its image stops the start with the reason instead, and shows nothing:
+// the reader's own message, or the converter's reason when it had one.
+TEST_F(FrameArgumentTest, RequiredImageThatCannotBeLoadedStopsTheStartWithTheReason) {
+  test::WriteFile("picture.tif", "not a picture at all");
+  RequireImageArgument();
+  EXPECT_FALSE(Provide({"picture.tif"}));
+  EXPECT_EQ(error, "zu: picture.tif cannot be loaded: Uncompatible format");
+  SetImageConverter(RefusingConverter);
+  EXPECT_FALSE(Provide({"picture.tif"}));
+  EXPECT_EQ(error, "zu: picture.tif cannot be loaded: not a photo either");
+  EXPECT_FALSE(test::InputPending());
+}
+
 // The load command's messages, one per failure of the reader; a successful read says nothing.
 TEST_F(FrameArgumentTest, TiffReadFailuresHaveOneMessageEach) {
   const std::pair<int16_t, const char*> messages[] = {
