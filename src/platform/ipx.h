@@ -85,6 +85,8 @@ void IpxRelinquishControl();
 
 // This station's node: its IPv4 address followed by two zero bytes.
 void IpxLocalNode(uint8_t node[6]);
+// The node of the station at a dotted IPv4 address ("10.201.0.2"); false when `text` is none.
+[[nodiscard]] bool IpxNodeOfAddress(const char* text, uint8_t node[6]);
 
 // Called by every poll point whose backend did not deliver: deliver arrived datagrams and run
 // the event routines of the blocks that completed, on the program's own thread.

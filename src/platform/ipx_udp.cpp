@@ -111,3 +111,14 @@ uint8_t SendFailure(int error) {
 }
 
 }  // namespace zu::ipx
+
+namespace zu {
+
+bool IpxNodeOfAddress(const char* text, uint8_t node[6]) {
+  sockaddr_in address{};
+  if (inet_pton(AF_INET, text, &address.sin_addr) != 1) return false;
+  ipx::NodeOf(address, node);
+  return true;
+}
+
+}  // namespace zu

@@ -2,8 +2,6 @@
 // delivered, replies taken.
 #include "sources/netcamclient.h"
 
-#include <arpa/inet.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -12,7 +10,6 @@
 
 #include "platform/byteorder.h"
 #include "platform/clock.h"
-#include "platform/ipx_udp.h"
 #include "platform/keyboard.h"
 #include "services/messagebox.h"
 #include "sources/netcamtransport.h"
@@ -175,9 +172,7 @@ StationChoice ChosenStation(uint8_t node[6]) {
 }
 
 const char* ReadStationNode(const char* text, uint8_t node[6]) {
-  sockaddr_in address{};
-  if (inet_pton(AF_INET, text, &address.sin_addr) == 1) ipx::NodeOf(address, node);
-  else if (!ReadNodeBytes(text, node))
+  if (!IpxNodeOfAddress(text, node) && !ReadNodeBytes(text, node))
     return "is neither an IPv4 address (such as 10.201.0.2) nor an IPX node (such as "
            "0a:c9:00:02:00:00)";
   static constexpr uint8_t kNoStation[6] = {};

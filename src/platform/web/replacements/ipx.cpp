@@ -20,6 +20,7 @@ void IpxRelinquishControl() {}
 void IpxLocalNode(uint8_t node[6]) {
   for (int i = 0; i < 6; ++i) node[i] = 0;
 }
+bool IpxNodeOfAddress(const char*, uint8_t[6]) { return false; }
 void IpxPoll() {}
 void IpxWorkPoint() {}
 uint64_t IpxDeliveries() { return 0; }
