@@ -458,19 +458,26 @@ test('in a small tab the letters keep their rows; the guide and the files sit be
       return { width: box.width, height: box.height, right: box.right, top: box.top,
                rendering: getComputedStyle(screen).imageRendering };
     });
-    const small = await canvas();
-    assert.ok(small.width >= 640 || small.rendering === 'auto',
-              `a ${small.width} x ${small.height} canvas drawn ${small.rendering}`);
+    const guideOpen = () => page.evaluate(() => document.getElementById('guide').open);
+    // So narrow a tab starts with the guide folded, the picture at its own size.
+    assert.equal(await guideOpen(), false);
+    const folded = await canvas();
+    assert.ok(folded.width >= 640, `a ${folded.width} x ${folded.height} canvas`);
 
     assert.match(await page.textContent('#guide'), /F1 explains the highlighted item/);
     assert.match(await page.textContent('#guide'), /Бинаризация/);
     await page.click('#guide summary');
+    const small = await canvas();
+    assert.ok(small.width < folded.width, 'the open guide takes its room from the picture');
+    assert.ok(small.width >= 640 || small.rendering === 'auto',
+              `a ${small.width} x ${small.height} canvas drawn ${small.rendering}`);
     await page.reload();
     await page.waitForFunction(() => window.zuPage?.menuShownAt != null);
-    assert.equal(await page.evaluate(() => document.getElementById('guide').open), false,
-                 'the guide stays folded over a reload');
-    const folded = await canvas();
-    assert.ok(folded.width > small.width, 'the folded guide gives its room to the picture');
+    assert.equal(await guideOpen(), true, 'the guide stays open over a reload');
+    await page.click('#guide summary');
+    await page.reload();
+    await page.waitForFunction(() => window.zuPage?.menuShownAt != null);
+    assert.equal(await guideOpen(), false, 'the guide stays folded over a reload');
 
     await page.setInputFiles('#add-files', image);
     await page.waitForSelector('#file-list li:has-text("spots.tif")');

@@ -320,14 +320,21 @@
   }
   page.addFiles = addFiles;
 
-  // The guide stays as the student left it, folded or open, over reloads.
+  // The guide stays as the student left it, folded or open, over reloads. Left as it comes, it
+  // starts open where the picture keeps its own size beside it, and folded in a narrower tab.
   var guideFoldedKey = 'zu-guide-folded';
+
+  function guideStartsFolded(guide) {
+    try {
+      var stored = window.localStorage.getItem(guideFoldedKey);
+      if (stored !== null) return stored === 'yes';
+    } catch (error) { /* no storage: as the tab's width says */ }
+    return window.innerWidth < canvas.width + guide.getBoundingClientRect().width;
+  }
 
   function wireGuide() {
     var guide = $('guide');
-    try {
-      if (window.localStorage.getItem(guideFoldedKey) === 'yes') guide.open = false;
-    } catch (error) { /* no storage: the guide starts open */ }
+    if (guideStartsFolded(guide)) guide.open = false;
     guide.addEventListener('toggle', function () {
       try {
         window.localStorage.setItem(guideFoldedKey, guide.open ? 'no' : 'yes');
