@@ -467,8 +467,11 @@ test('in a small tab the letters keep their rows; the guide and the files sit be
     assert.match(await page.textContent('#guide'), /F1 explains the highlighted item/);
     assert.match(await page.textContent('#guide'), /Бинаризация/);
     await page.click('#guide summary');
+    // The page fits the picture again once the guide has opened (its toggle event).
+    await page.waitForFunction((width) =>
+      document.getElementById('screen').getBoundingClientRect().width < width, folded.width)
+      .catch(() => assert.fail('the open guide takes no room from the picture'));
     const small = await canvas();
-    assert.ok(small.width < folded.width, 'the open guide takes its room from the picture');
     assert.ok(small.width >= 640 || small.rendering === 'auto',
               `a ${small.width} x ${small.height} canvas drawn ${small.rendering}`);
     await page.reload();

@@ -346,6 +346,7 @@
   function wirePage() {
     window.addEventListener('resize', fitScreen);
     document.addEventListener('fullscreenchange', fitScreen);
+    wireGuide();
     fitScreen();
     $('full-screen').addEventListener('click', toggleFullScreen);
     $('add-files').addEventListener('change', function (event) {
@@ -365,7 +366,6 @@
           $('show-files').contains(event.target)) return;
       showFiles(false);
     }, true);
-    wireGuide();
     $('start-again').addEventListener('click', function () { location.reload(); });
     window.addEventListener('dragover', function (event) {
       event.preventDefault();
