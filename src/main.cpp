@@ -189,7 +189,7 @@ void WriteScreenshot() {
 
 void EndExhaustedRun() {
   WriteScreenshot();
-  std::exit(3);
+  std::exit(zu::headless::kInputExhaustedStatus);
 }
 
 void StartHeadless(const Options& options) {

@@ -18,6 +18,8 @@
 
 #include "batch/progress.h"
 #include "objects/measurements.h"
+#include "platform/files.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/headless/script.h"
 #include "platform/newfiles.h"
 #include "platform/processes.h"
@@ -46,29 +48,24 @@ struct Run {
   int objects = 0;
 };
 
-// The files of the working folder that decide what a run does.
-std::vector<std::string> SharedFileNames() {
-  std::vector<std::string> names = {ParamTable[SettingCount(ParamTable)].key,
-                                    LimitTable[SettingCount(LimitTable)].key, kHelpFile};
+// The files of the working folder that decide what a run does, of those it holds.
+std::vector<std::string> SharedFiles() {
+  std::vector<std::string> names = {SettingsFileName(ParamTable), SettingsFileName(LimitTable),
+                                    kHelpFile};
   for (int number = kFirstMacro; number <= kLastMacro; ++number) {
     char name[16];
     MacroName(number, name);
     names.push_back(name);
   }
+  std::erase_if(names, [](const std::string& name) { return !fs::is_regular_file(name); });
   return names;
 }
 
 bool MakeBatchFolder(fs::path& root, std::string& why) {
-  const char* below = std::getenv("TMPDIR");
-  std::string pattern = std::string(below != nullptr && *below != 0 ? below : "/tmp") +
-                        "/zu-batch-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) {
-    why = "no folder for the runs in " + fs::path(pattern).parent_path().string() + ": " +
-          std::strerror(errno);
-    return false;
-  }
-  root = pattern;
-  return true;
+  std::string reason;
+  root = MakePrivateFolder("batch", reason);
+  if (root.empty()) why = "no folder for the runs in " + reason;
+  return !root.empty();
 }
 
 bool PrepareFolder(const fs::path& folder, const std::vector<std::string>& shared,
@@ -76,7 +73,7 @@ bool PrepareFolder(const fs::path& folder, const std::vector<std::string>& share
   std::error_code error;
   fs::create_directory(folder, error);
   for (const std::string& name : shared)
-    if (!error && fs::is_regular_file(name)) fs::copy_file(name, folder / name, error);
+    if (!error) fs::copy_file(name, folder / name, error);
   if (error) why = "its folder cannot be prepared: " + error.message();
   return !error;
 }
@@ -119,7 +116,7 @@ std::string RunMessage(const fs::path& errors, bool first) {
 
 std::string FailureReason(const Run& run, const EndedProcess& ended) {
   if (ended.status < 0) return std::string("ended by signal ") + strsignal(ended.signal);
-  if (ended.status == 3) return "the script ran out before the program left (status 3)";
+  if (ended.status == headless::kInputExhaustedStatus) return "the script ran out before the program left (status 3)";
   const std::string said = RunMessage(run.folder / kRunErrors, ended.status == 1);
   if (said.empty()) return "ended with status " + std::to_string(ended.status);
   return said;
@@ -153,7 +150,7 @@ void Report(const Run& run) {
 // Keeps `jobs` runs going until every image has had its run.
 void RunAll(std::vector<Run>& runs, const Request& request, const std::string& executable,
             int jobs) {
-  const std::vector<std::string> shared = SharedFileNames();
+  const std::vector<std::string> shared = SharedFiles();
   size_t next = 0;
   int running = 0;
   while (next < runs.size() || running > 0) {
@@ -188,15 +185,7 @@ std::string Joined(const std::vector<Run>& runs) {
 int Summary(const Request& request, const std::vector<Run>& runs) {
   int failed = 0, objects = 0;
   for (const Run& run : runs) failed += run.failed, objects += run.objects;
-  const std::string text = Joined(runs);
-  const ReplaceResult result = ReplaceHostFile(request.measurements, [&text](FILE* file) {
-    return std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  });
-  if (result != ReplaceResult::kReplaced) {
-    std::fprintf(stderr, "zu: %s is left as it was: %s\n", request.measurements.c_str(),
-                 std::strerror(errno));
-    return 1;
-  }
+  if (!ReplaceMeasurementsFile(request.measurements, Joined(runs))) return 1;
   std::fprintf(stderr, "zu: %s: %i objects of %zu images", request.measurements.c_str(),
                objects, runs.size() - failed);
   if (failed > 0) std::fprintf(stderr, "; %i of %zu images failed", failed, runs.size());

@@ -38,13 +38,13 @@ std::string VipsReason() {
 void DropWarning(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
 
 bool Started(std::string& why) {
-  static const bool started = VIPS_INIT("zu") == 0;
-  if (!started) {
-    why = "libvips cannot start: " + VipsReason();
-    return false;
-  }
-  g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING, DropWarning, nullptr);
-  return true;
+  static const bool started = [] {
+    if (VIPS_INIT("zu") != 0) return false;
+    g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING, DropWarning, nullptr);
+    return true;
+  }();
+  if (!started) why = "libvips cannot start: " + VipsReason();
+  return started;
 }
 
 std::string Mebibytes(int64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20); }

@@ -117,13 +117,17 @@ void KeepMeasurementsIn(const std::string& path) { FilePath = path; }
 
 void ObjectBufferChanged() {
   if (FilePath.empty()) return;
-  const std::string text = Contents(RecordStoredObjects());
-  const ReplaceResult result = ReplaceHostFile(FilePath, [&text](FILE* file) {
+  ReplaceMeasurementsFile(FilePath, Contents(RecordStoredObjects()));
+}
+
+bool ReplaceMeasurementsFile(const std::string& path, const std::string& text) {
+  const ReplaceResult result = ReplaceHostFile(path, [&text](FILE* file) {
     return std::fwrite(text.data(), 1, text.size(), file) == text.size();
   });
-  if (result == ReplaceResult::kReplaced) return;
+  if (result == ReplaceResult::kReplaced) return true;
   const int error = errno;
-  std::fprintf(stderr, "zu: %s is left as it was: %s\n", FilePath.c_str(), std::strerror(error));
+  std::fprintf(stderr, "zu: %s is left as it was: %s\n", path.c_str(), std::strerror(error));
+  return false;
 }
 
 }  // namespace zu

@@ -15,4 +15,8 @@ std::string MeasurementsHeader();
 // Called whenever the ObjectBuffer or the states of the last image's objects have changed.
 void ObjectBufferChanged();
 
+// Replaces the file at `path` whole with `text`; false, said on standard error, when the old
+// file is left as it was.
+bool ReplaceMeasurementsFile(const std::string& path, const std::string& text);
+
 }  // namespace zu

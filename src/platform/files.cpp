@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
@@ -232,6 +233,15 @@ bool IsRegularHostFile(const char* host) {
 }
 
 bool RemoveHostFile(const char* host) { return unlink(host) == 0; }
+
+std::string MakePrivateFolder(const std::string& label, std::string& why) {
+  std::error_code error;
+  const fs::path below = fs::temp_directory_path(error);
+  std::string pattern = ((error ? fs::path("/tmp") : below) / ("zu-" + label + "-XXXXXX")).string();
+  if (mkdtemp(pattern.data()) != nullptr) return pattern;
+  why = fs::path(pattern).parent_path().string() + ": " + std::strerror(errno);
+  return {};
+}
 
 bool ReadAt(FILE* file, uint8_t* bytes, std::size_t count, int64_t offset) {
   return MoveAllAt(file, bytes, count, offset, pread);

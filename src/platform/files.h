@@ -67,6 +67,10 @@ bool IsRegularHostFile(const char* host);
 // left alone. False when nothing was removed.
 bool RemoveHostFile(const char* host);
 
+// A new folder below the system's temporary folder, "zu-LABEL-XXXXXX", that only this user may
+// enter; empty when none can be made, `why` then naming the folder and the reason.
+std::string MakePrivateFolder(const std::string& label, std::string& why);
+
 // `count` bytes at `offset` of the file, straight through its descriptor past the stream's
 // buffer, in as many calls as the system needs; false when the file ends or the system fails
 // first.

@@ -18,6 +18,10 @@ int16_t SettingCount(const SettingDescriptor* table) {
   return n;
 }
 
+const char* SettingsFileName(const SettingDescriptor* table) {
+  return table[SettingCount(table)].key;
+}
+
 void FormatSetting(const SettingDescriptor& entry, char* text) {
   if (entry.kind != kIntegerSetting)
     std::snprintf(text, kSettingTextSize, "%.4g", double(*static_cast<float*>(entry.variable)));
@@ -67,7 +71,7 @@ bool WriteEntries(FILE* file, const SettingDescriptor* table) {
 }  // namespace
 
 int16_t ReadSettingsFile(SettingDescriptor* table) {
-  const char* name = table[SettingCount(table)].key;
+  const char* name = SettingsFileName(table);
   FILE* file = OpenBoundedFile(name, kLargestSettingsFile);
   if (file == nullptr) return 1;
   for (const SettingDescriptor* entry = table; entry->variable != nullptr; ++entry)
@@ -81,7 +85,7 @@ int16_t ReadSettingsFile(SettingDescriptor* table) {
 
 int16_t WriteSettingsFile(SettingDescriptor* table) {
   // A full disk or a failed write must never leave a truncated settings file behind.
-  const char* name = table[SettingCount(table)].key;
+  const char* name = SettingsFileName(table);
   if (ReplaceFile(name, [table](FILE* file) { return WriteEntries(file, table); }) !=
       ReplaceResult::kReplaced) {
     MessageBox("Write error"_cp);

@@ -17,6 +17,8 @@ int16_t WriteSettingsFile(SettingDescriptor* table);
 // a value ("%.4g" for a real, "%i" for an integer) and the stores of a converted number.
 inline constexpr int kSettingTextSize = 20;
 int16_t SettingCount(const SettingDescriptor* table);
+// The name of the table's file, which its end entry holds.
+const char* SettingsFileName(const SettingDescriptor* table);
 void FormatSetting(const SettingDescriptor& entry, char* text);  // text holds kSettingTextSize
 void StoreSettingInteger(const SettingDescriptor& entry, long long value);
 void StoreSettingReal(const SettingDescriptor& entry, float value);

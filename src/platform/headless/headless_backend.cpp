@@ -23,7 +23,7 @@ constexpr unsigned kIdleChecksBeforeShot = 3;
 // a key and then reads the console directly must not stall the script.
 constexpr uint32_t kHeldKeyPatienceMs = 100;
 
-void ExitOnExhaustedInput() { std::exit(3); }
+void ExitOnExhaustedInput() { std::exit(kInputExhaustedStatus); }
 
 void ExitOnEventError(const std::string& message) {
   std::fprintf(stderr, "zu: %s\n", message.c_str());
@@ -144,7 +144,7 @@ void TakeShot(const ScriptEvent& shot) {
 
 void ReportExhausted() {
   input.exhausted();
-  std::exit(3);
+  std::exit(kInputExhaustedStatus);
 }
 
 // The input side of a poll point. A delay is not a wait for input: it takes and delivers

@@ -29,6 +29,8 @@ uint32_t VirtualMs();
 // cannot be written). Neither handler returns: it ends the process or throws. Without them the
 // run exits with status 3 and 2.
 void SetInputExhaustedHandler(void (*handler)());
+// The exit status of a run whose input has run out.
+inline constexpr int kInputExhaustedStatus = 3;
 void SetEventErrorHandler(void (*handler)(const std::string& message));
 
 }  // namespace zu::headless
