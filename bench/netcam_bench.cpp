@@ -61,15 +61,6 @@ struct Station {
 
 Station* station = nullptr;
 
-// The live view has begun once the camera's first picture has replaced the frame it was given.
-bool LiveViewRuns(const std::vector<uint8_t>& given) {
-  for (int waited = 0; waited < kLiveViewStartsMs; waited += 20) {
-    if (!station->frame.Holds(given)) return true;
-    usleep(20000);
-  }
-  return false;
-}
-
 bool Serve(Serving kind) {
   if (station->process && station->kind == kind) return true;
   station->process.reset();
@@ -81,7 +72,9 @@ bool Serve(Serving kind) {
       "server", live ? kLiveViewScript : zu::test::kCameraStationScript,
       std::vector<std::string>{std::to_string(station->frame.Id()), "/NS"});
   station->kind = kind;
-  return zu::test::StationComesUp("127.0.0.1") && (!live || LiveViewRuns(given));
+  // The live view has begun once the camera's first picture has replaced the frame given.
+  return zu::test::StationComesUp("127.0.0.1") &&
+         (!live || zu::test::Becomes(station->frame, given, kLiveViewStartsMs, true));
 }
 
 // Frames fetched one after the other, with the time of each block exchange.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/cp866.h"
+#include "platform/processes.h"
 
 namespace zu {
 
@@ -275,9 +276,8 @@ bool WriteGathered(FILE* file, std::span<const std::span<const uint8_t>> parts) 
 }
 
 std::string ProgramFolder() {
-  std::error_code error;
-  const fs::path binary = fs::read_symlink("/proc/self/exe", error);
-  return error ? std::string() : binary.parent_path().string();
+  const std::string binary = OwnExecutable();
+  return binary.empty() ? binary : fs::path(binary).parent_path().string();
 }
 
 }  // namespace zu

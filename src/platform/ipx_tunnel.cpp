@@ -36,6 +36,8 @@ constexpr auto kKeepAlive = std::chrono::seconds(15);
 constexpr auto kTendEvery = std::chrono::milliseconds(250);
 // Datagrams answered at one look while no socket is open.
 constexpr int kTendBatch = 32;
+// The node of nobody: a registration's source and destination.
+constexpr uint8_t kNobody[6] = {};
 
 enum class Joining { NotTried, Joined, Absent };
 
@@ -115,7 +117,6 @@ bool IsRegistrationReply(const uint8_t* packet, ssize_t size) {
   if (size < static_cast<ssize_t>(kHeaderBytes)) return false;
   IpxHeader header;
   std::memcpy(&header, packet, kHeaderBytes);
-  static constexpr uint8_t kNobody[6] = {};
   return ReadBe16(header.destinationSocket) == kTunnelSocket &&
          !std::equal(kNobody, kNobody + 6, header.destinationNode) &&
          !std::equal(kBroadcastNode, kBroadcastNode + 6, header.destinationNode);
@@ -124,7 +125,6 @@ bool IsRegistrationReply(const uint8_t* packet, ssize_t size) {
 // Sends the registration (an all-zero header to socket 2) and waits for the reply, sending again
 // each second: "" once joined, or why not.
 std::string Register() {
-  static constexpr uint8_t kNobody[6] = {};
   const auto end = Clock::now() + std::chrono::milliseconds(kTunnelJoinPatienceMs);
   for (auto now = Clock::now(); now < end; now = Clock::now()) {
     SendOwnPacket(kNobody, kNobody);

@@ -34,13 +34,19 @@ bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 namespace {
 
 // The child's folder and files, set up between the fork and the start of the program.
-bool PrepareActions(posix_spawn_file_actions_t& actions, const std::string& folder,
-                    const std::string& errorFile) {
-  return posix_spawn_file_actions_addchdir_np(&actions, folder.c_str()) == 0 &&
-         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0) == 0 &&
-         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0) == 0 &&
-         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(),
-                                          O_WRONLY | O_CREAT | O_TRUNC, 0600) == 0;
+// 0, or the error number of the first action that cannot be set (these calls return it, and
+// leave errno alone).
+int PrepareActions(posix_spawn_file_actions_t& actions, const std::string& folder,
+                   const std::string& errorFile) {
+  int error = posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  if (error == 0)
+    error = posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  if (error == 0)
+    error = posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  if (error == 0)
+    error = posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  return error;
 }
 
 }  // namespace
@@ -51,12 +57,12 @@ int StartProcess(const std::vector<std::string>& arguments, const std::string& f
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
-  if (posix_spawn_file_actions_init(&actions) != 0) {
-    why = std::strerror(errno);
+  if (const int error = posix_spawn_file_actions_init(&actions); error != 0) {
+    why = std::strerror(error);
     return -1;
   }
   pid_t id = -1;
-  int error = PrepareActions(actions, folder, errorFile) ? 0 : errno;
+  int error = PrepareActions(actions, folder, errorFile);
   if (error == 0) error = posix_spawn(&id, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (error == 0) return static_cast<int>(id);

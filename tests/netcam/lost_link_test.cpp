@@ -10,6 +10,7 @@
 #include "lab_network.h"
 #include "netcam_fixture.h"
 #include "peer_station.h"
+#include "sources/netcamtransport.h"
 #include "zu_process.h"
 
 namespace zu::test {
@@ -17,7 +18,7 @@ namespace {
 
 using LostLinkTest = StationsTest;
 
-constexpr size_t kBlock = 534;
+constexpr size_t kBlock = kBlockData;
 constexpr size_t kBlocksBeforeThePull = 100;
 
 // Station 0 is the watcher, the program in its live view; station 1 is the camera, played by

@@ -13,16 +13,17 @@
 #include "child_process.h"
 #include "netcam_fixture.h"
 #include "peer_station.h"
+#include "services/imageframe.h"
 #include "sources/camera.h"
 #include "sources/netcamera.h"
-#include "services/imageframe.h"
+#include "sources/netcamtransport.h"
 #include "tunnel_relay.h"
 #include "zu_process.h"
 
 namespace zu::test {
 namespace {
 
-constexpr size_t kBlock = 534;
+constexpr size_t kBlock = kBlockData;
 // The camera command chosen from the main menu, then what the watcher does.
 constexpr const char* kCameraCommand = "key Down\nkey Down\nkey Enter\n";
 

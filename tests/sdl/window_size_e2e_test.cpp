@@ -3,21 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "temporary_folder.h"
 #include "xserver.h"
 
 namespace zu::test {
 namespace {
 
-namespace fs = std::filesystem;
-
 struct Station {
   XServer server;
-  fs::path dir;
+  TemporaryFolder dir{"size"};
   pid_t pid = -1;
 };
 
@@ -25,15 +23,12 @@ struct Station {
 bool StartStation(Station& s, const std::string& size, const std::vector<std::string>& args,
                   const std::vector<std::string>& environment, std::string& why) {
   if (!StartXServer(s.server, why, size)) return false;
-  std::string pattern = (fs::temp_directory_path() / "zu-size-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) return why = "no temporary folder", false;
-  s.dir = pattern;
   std::vector<std::string> argv = {ZU_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<std::string> settings = {"DISPLAY=" + s.server.display, "SDL_VIDEODRIVER=x11",
                                        "SDL_RENDER_DRIVER", "SDL_AUDIODRIVER=dummy"};
   settings.insert(settings.end(), environment.begin(), environment.end());
-  s.pid = Spawn(argv, settings, s.dir.string(), (s.dir / "out.txt").string(),
+  s.pid = Spawn(argv, settings, s.dir.Path().string(), (s.dir / "out.txt").string(),
                 (s.dir / "err.txt").string());
   return true;
 }
@@ -44,7 +39,6 @@ void StopStation(Station& s) {
     WaitForExit(s.pid, 5000);
   }
   StopXServer(s.server);
-  if (!s.dir.empty()) fs::remove_all(s.dir);
 }
 
 // The first line xdotool prints for `command` on the station's display, tried for a while
